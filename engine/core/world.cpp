@@ -1,0 +1,232 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace engine {
+
+World::World(std::uint64_t seed) : random_(seed) {}
+
+World::~World() {
+    for (auto& [name, list] : frozen_)
+        for (auto& inst : list) inst->clean_up();
+    for (auto& inst : instances_)
+        if (inst->alive_) inst->clean_up();
+}
+
+void World::adopt(std::unique_ptr<Instance> inst, double x, double y, int depth) {
+    inst->id_ = next_id_++;
+    inst->world_ = this;
+    inst->order_ = next_order_++;
+    inst->x = x;
+    inst->y = y;
+    inst->depth = depth;
+    by_id_[inst->id_] = inst.get();
+    instances_.push_back(std::move(inst));
+}
+
+void World::destroy(InstanceId id) { destroy(get(id)); }
+
+void World::destroy(Instance* inst) {
+    if (!inst || !inst->alive_) return;
+    inst->alive_ = false;
+    by_id_.erase(inst->id_);
+    inst->destroy();
+    inst->clean_up();
+}
+
+Instance* World::get(InstanceId id) const {
+    if (id == none) return nullptr;
+    auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+}
+
+int World::instance_count() const {
+    return static_cast<int>(std::count_if(instances_.begin(), instances_.end(),
+                                          [](const auto& p) { return p->alive_; }));
+}
+
+void World::send(InstanceId id, int message) {
+    if (message < 0 || message >= kUserMessageCount) return;
+    if (Instance* inst = get(id)) inst->user(message);
+}
+
+void World::post_async(AsyncEvent event) { async_queue_.push_back(std::move(event)); }
+
+void World::add_scene(SceneDef def) {
+    auto same = [&](const SceneDef& s) { return s.name == def.name; };
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), same);
+    if (it != scenes_.end())
+        *it = std::move(def);
+    else
+        scenes_.push_back(std::move(def));
+}
+
+const SceneDef* World::find_scene(const std::string& name) const {
+    for (const auto& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SceneDef* World::find_scene(int number) const {
+    if (number < 0) return nullptr;
+    for (const auto& s : scenes_)
+        if (s.number == number) return &s;
+    return nullptr;
+}
+
+void World::start(const std::string& name) {
+    const SceneDef* def = find_scene(name);
+    if (!def) {
+        std::cerr << "scene not found: " << name << "\n";
+        return;
+    }
+    SceneDef copy = *def;
+    enter(copy);
+    each_live([](Instance& i) { i.room_start(); });
+}
+
+bool World::goto_scene(const std::string& name, bool keep_frozen) {
+    if (!find_scene(name)) {
+        std::cerr << "scene not found: " << name << "\n";
+        return false;
+    }
+    pending_ = Pending{name, keep_frozen};
+    return true;
+}
+
+bool World::goto_scene(int number, bool keep_frozen) {
+    const SceneDef* def = find_scene(number);
+    if (!def) {
+        std::cerr << "scene not found: " << number << "\n";
+        return false;
+    }
+    pending_ = Pending{def->name, keep_frozen};
+    return true;
+}
+
+void World::restart_scene() { pending_ = Pending{current_.name, false}; }
+
+void World::drop_frozen(const std::string& name) {
+    auto it = frozen_.find(name);
+    if (it == frozen_.end()) return;
+    auto list = std::move(it->second);
+    frozen_.erase(it);
+    for (auto& inst : list) inst->clean_up();
+}
+
+void World::enter(const SceneDef& def) {
+    current_ = def;
+    auto it = frozen_.find(def.name);
+    if (it != frozen_.end()) {
+        auto list = std::move(it->second);
+        frozen_.erase(it);
+        for (auto& inst : list) {
+            inst->frozen_ = false;
+            by_id_[inst->id_] = inst.get();
+            instances_.push_back(std::move(inst));
+        }
+        std::stable_sort(instances_.begin(), instances_.end(),
+                         [](const auto& a, const auto& b) { return a->order_ < b->order_; });
+        return;
+    }
+    if (def.setup) def.setup(*this);
+}
+
+void World::change_scene(const Pending& p) {
+    each_live([](Instance& i) { i.room_end(); });
+    const bool restart = p.name == current_.name;
+    std::vector<std::unique_ptr<Instance>> kept;
+    std::vector<std::unique_ptr<Instance>> frozen;
+    std::vector<std::unique_ptr<Instance>> leaving;
+    for (auto& inst : instances_) {
+        if (!inst->alive_) continue;
+        if (inst->persistent)
+            kept.push_back(std::move(inst));
+        else if (p.keep_frozen && !restart)
+            frozen.push_back(std::move(inst));
+        else
+            leaving.push_back(std::move(inst));
+    }
+    instances_ = std::move(kept);
+    for (auto& inst : frozen) {
+        inst->frozen_ = true;
+        by_id_.erase(inst->id_);
+    }
+    for (auto& inst : leaving) {
+        by_id_.erase(inst->id_);
+        inst->alive_ = false;
+        inst->clean_up();
+    }
+    if (!frozen.empty() || p.keep_frozen) frozen_[current_.name] = std::move(frozen);
+    if (restart) drop_frozen(current_.name);
+    const SceneDef* def = find_scene(p.name);
+    SceneDef copy = def ? *def : current_;
+    enter(copy);
+    each_live([](Instance& i) { i.room_start(); });
+}
+
+void World::run_alarms(Instance& inst) {
+    for (int i = 0; i < kAlarmCount && inst.alive_; ++i) {
+        int& a = inst.alarm[static_cast<std::size_t>(i)];
+        if (a < 0) continue;
+        if (a > 0) --a;
+        if (a == 0) {
+            a = -1;  // re-arming from inside the handler must survive
+            inst.on_alarm(i);
+        }
+    }
+}
+
+void World::sweep() {
+    std::erase_if(instances_, [](const auto& p) { return !p->alive_; });
+}
+
+std::vector<Instance*> World::draw_order() const {
+    std::vector<Instance*> order;
+    order.reserve(instances_.size());
+    for (const auto& p : instances_)
+        if (p->alive_ && p->visible) order.push_back(p.get());
+    // instances_ is in creation order, so a stable sort keeps ties in creation order
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    return order;
+}
+
+void World::draw_phases() {
+    if (hooks.before_draw) hooks.before_draw();
+    auto order = draw_order();
+    for (Instance* i : order)
+        if (i->alive_) i->draw();
+    for (Instance* i : order)
+        if (i->alive_) i->draw_end();
+    for (Instance* i : order)
+        if (i->alive_) i->draw_gui();
+}
+
+void World::run_frame() {
+    if (hooks.input) hooks.input();
+    each_live([](Instance& i) { i.begin_step(); });
+    each_live([this](Instance& i) { run_alarms(i); });
+    each_live([](Instance& i) { i.step(); });
+    each_live([](Instance& i) { i.end_step(); });
+    if (hooks.animate) each_live([this](Instance& i) { hooks.animate(i); });
+    if (!async_queue_.empty()) {
+        auto events = std::move(async_queue_);
+        async_queue_.clear();
+        for (const auto& e : events) each_live([&](Instance& i) { i.async(e); });
+    }
+    sweep();
+    if (pending_) {
+        Pending p = *pending_;
+        pending_.reset();
+        change_scene(p);
+        sweep();
+    }
+    draw_phases();
+    sweep();
+    if (hooks.present) hooks.present();
+    ++frame_;
+}
+
+}  // namespace engine
