@@ -1,7 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <iostream>
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -78,7 +78,7 @@ const SceneDef* World::find_scene(int number) const {
 void World::start(const std::string& name) {
     const SceneDef* def = find_scene(name);
     if (!def) {
-        std::cerr << "scene not found: " << name << "\n";
+        log_error("scene not found: " + name);
         return;
     }
     SceneDef copy = *def;
@@ -88,7 +88,7 @@ void World::start(const std::string& name) {
 
 bool World::goto_scene(const std::string& name, bool keep_frozen) {
     if (!find_scene(name)) {
-        std::cerr << "scene not found: " << name << "\n";
+        log_error("scene not found: " + name);
         return false;
     }
     pending_ = Pending{name, keep_frozen};
@@ -98,7 +98,7 @@ bool World::goto_scene(const std::string& name, bool keep_frozen) {
 bool World::goto_scene(int number, bool keep_frozen) {
     const SceneDef* def = find_scene(number);
     if (!def) {
-        std::cerr << "scene not found: " << number << "\n";
+        log_error("scene not found: " + std::to_string(number));
         return false;
     }
     pending_ = Pending{def->name, keep_frozen};
