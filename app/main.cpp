@@ -16,7 +16,7 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::json line = {{"frames", world.frame()},
+    nlohmann::ordered_json line = {{"frames", world.frame()},
                            {"scene", world.scene_name()},
                            {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;

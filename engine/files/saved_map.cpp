@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -135,9 +136,10 @@ public:
             case kList: {
                 std::uint32_t n = 0;
                 // A value takes at least kMinValueBytes, which bounds the count by what is left;
-                // nothing is reserved up front, so memory grows only with values actually read.
+                // the up-front reservation is capped so a lying count cannot claim much memory.
                 if (depth >= kSavedMapMaxDepth || !u32(n) || n > left() / kMinValueBytes) return false;
                 SavedList list;
+                list.reserve(std::min<std::uint32_t>(n, 1024));
                 for (std::uint32_t i = 0; i < n; ++i) {
                     SavedValue item;
                     if (!value(item, depth + 1)) return false;
@@ -292,10 +294,13 @@ std::optional<SavedMap> decode_saved_map(std::string_view bytes) {
     std::uint32_t count = 0;
     if (!in.u32(count) || count > in.left() / (4 + kMinValueBytes)) return std::nullopt;
     SavedMap map;
+    std::string previous;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key;
         SavedValue value;
-        if (!in.str(key) || !in.value(value, 0) || map.has(key)) return std::nullopt;
+        // Keys are written in order; anything else (a repeated key included) is not our file.
+        if (!in.str(key) || (i > 0 && key <= previous) || !in.value(value, 0)) return std::nullopt;
+        previous = key;
         map.set(std::move(key), std::move(value));
     }
     if (in.left() != 0) return std::nullopt;
