@@ -17,8 +17,8 @@ namespace {
 
 void print_exit_line(const engine::World& world) {
     nlohmann::ordered_json line = {{"frames", world.frame()},
-                           {"scene", world.scene_name()},
-                           {"instances", world.instance_count()}};
+                                   {"scene", world.scene_name()},
+                                   {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 

@@ -34,7 +34,7 @@ const SavedList& empty_list() {
 // Writing ---------------------------------------------------------------------------------
 
 class Writer {
-public:
+  public:
     void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void u32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -70,7 +70,7 @@ public:
     }
     std::string& bytes() { return out_; }
 
-private:
+  private:
     std::string out_;
 };
 
@@ -78,7 +78,7 @@ private:
 // allocate more than the file's own size.
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view in) : in_(in) {}
 
     bool u8(std::uint8_t& v) {
@@ -148,12 +148,13 @@ public:
                 out = SavedValue(std::move(list));
                 return true;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     std::size_t left() const { return in_.size() - pos_; }
 
-private:
+  private:
     std::string_view in_;
     std::size_t pos_ = 0;
 };
@@ -216,7 +217,9 @@ SavedList& SavedValue::list_mut() {
     return std::get<SavedList>(v_);
 }
 
-bool SavedValue::operator==(const SavedValue& o) const { return v_ == o.v_; }
+bool SavedValue::operator==(const SavedValue& o) const {
+    return v_ == o.v_;
+}
 
 // SavedMap --------------------------------------------------------------------------------
 
@@ -230,7 +233,9 @@ SavedValue* SavedMap::get_mut(std::string_view key) {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-void SavedMap::set(std::string key, SavedValue v) { entries_.insert_or_assign(std::move(key), std::move(v)); }
+void SavedMap::set(std::string key, SavedValue v) {
+    entries_.insert_or_assign(std::move(key), std::move(v));
+}
 
 void SavedMap::erase(std::string_view key) {
     auto it = entries_.find(key);

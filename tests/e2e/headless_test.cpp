@@ -4,9 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
@@ -32,7 +31,7 @@ GameRun run_game(const std::string& args) {
 }
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         save_ = fs::temp_directory_path() / ("headless_test-" + std::to_string(::getpid()));
         fs::remove_all(save_);

@@ -18,7 +18,8 @@ using nlohmann::json;
 struct Folders {
     Folders() {
         static int counter = 0;
-        root = fs::temp_directory_path() / ("paths_test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        root = fs::temp_directory_path() /
+               ("paths_test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         paths.set_save_dir(root / "save");
         paths.set_data_dir(root / "data");
         fs::create_directories(root / "data" / "main_game");
@@ -37,7 +38,8 @@ TEST(PathsTest, SaveAreaShadowsShippedFile) {
     ASSERT_TRUE(engine::write_text_file(f.paths.data_path("main_game/level_settings.json"), "shipped"));
     ASSERT_TRUE(engine::write_text_file(f.paths.data_path("units.json"), "shipped units"));
 
-    EXPECT_EQ(f.paths.find("main_game/level_settings.json"), f.root / "data" / "main_game" / "level_settings.json");
+    EXPECT_EQ(f.paths.find("main_game/level_settings.json"),
+              f.root / "data" / "main_game" / "level_settings.json");
     ASSERT_TRUE(engine::write_text_file(f.paths.save_path("main_game/level_settings.json"), "edited"));
     auto found = f.paths.find("main_game/level_settings.json");
     ASSERT_TRUE(found);
@@ -55,8 +57,9 @@ TEST(PathsTest, SaveAreaShadowsShippedFile) {
 TEST(PathsTest, UnsafeNamesAreRefused) {
     for (const char* ok : {"setting.json", "main_game/saved_sel_units.json", "a.b/c..d"})
         EXPECT_TRUE(engine::is_safe_relative(ok)) << ok;
-    const std::vector<std::string> bad = {"",    "/etc/passwd", "../x",  "a/../../x", "a/..", "..",
-                                          "./x", "a//b",        "a/",    "a\\b",      std::string("a\0b", 3)};
+    const std::vector<std::string> bad = {
+        "",     "/etc/passwd", "../x", "a/../../x",           "a/..", "..", "./x",
+        "a//b", "a/",          "a\\b", std::string("a\0b", 3)};
     Folders f;
     auto old = engine::set_log_sink([](engine::LogLevel, std::string_view) {});
     for (const auto& name : bad) {
@@ -84,7 +87,8 @@ TEST(PathsTest, CommandLineAndEnvironmentChooseTheSaveArea) {
 }
 
 TEST(JsonFileTest, GettersFallBackWithoutThrowing) {
-    auto doc = engine::json::parse_text(R"({"hp": 120.5, "count": 3, "whole": 4.0, "half": 2.5, "name": "archer",
+    auto doc =
+        engine::json::parse_text(R"({"hp": 120.5, "count": 3, "whole": 4.0, "half": 2.5, "name": "archer",
                                             "flag": true, "flag01": 0, "list": [1, 2], "obj": {"a": 1},
                                             "big": 18446744073709551615, "nul": null})");
     ASSERT_TRUE(doc);

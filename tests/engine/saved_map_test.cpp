@@ -26,7 +26,7 @@ using engine::SavedMap;
 using engine::SavedValue;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
         path_ = fs::temp_directory_path() /
@@ -39,11 +39,13 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
-std::string read_bytes(const fs::path& p) { return engine::read_text_file(p).value_or(""); }
+std::string read_bytes(const fs::path& p) {
+    return engine::read_text_file(p).value_or("");
+}
 
 void write_bytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -127,7 +129,8 @@ TEST(SavedMapTest, MissingFileIsMissingNotUnreadable) {
 
 // Flips a payload byte and then re-signs it, so only the parser's own checks stand in the way.
 std::string resign(std::string bytes) {
-    const std::uint64_t sum = engine::saved_map_checksum(std::string_view(bytes).substr(engine::kSavedMapHeaderSize));
+    const std::uint64_t sum =
+        engine::saved_map_checksum(std::string_view(bytes).substr(engine::kSavedMapHeaderSize));
     for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<char>(sum >> (8 * i));
     return bytes;
 }
@@ -174,7 +177,8 @@ TEST(SavedMapTest, DamagedFilesAreUnreadableAndKeptAside) {
 
     TempDir dir;
     std::vector<std::string> logged;
-    auto old_sink = engine::set_log_sink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    auto old_sink =
+        engine::set_log_sink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir.path() / "setting.json";
@@ -254,7 +258,8 @@ TEST(SavedMapTest, KilledWriterLeavesOldOrNewMap) {
         char c = 0;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(gen)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(gen)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
