@@ -22,7 +22,8 @@ std::shared_ptr<const engine::SkeletonData> rig() {
     json skin = json::object();
     for (int i = 1; i < kBones; ++i) {
         const std::string name = "b" + std::to_string(i);
-        bones.push_back({{"name", name}, {"parent", "b" + std::to_string((i - 1) / 2)}, {"x", 12}, {"rotation", i * 7}});
+        bones.push_back(
+            {{"name", name}, {"parent", "b" + std::to_string((i - 1) / 2)}, {"x", 12}, {"rotation", i * 7}});
         slots.push_back({{"name", name}, {"bone", name}, {"attachment", "img"}});
         skin[name] = {{"img", {{"image", "part.png"}, {"x", 6}, {"width", 12}, {"height", 6}}}};
     }
@@ -32,14 +33,24 @@ std::shared_ptr<const engine::SkeletonData> rig() {
     for (const char* anim : {"idle", "run"}) {
         json timelines = json::object();
         for (int i = 0; i < kBones; ++i)
-            timelines["b" + std::to_string(i)] = {
-                {"rotate", {{{"frame", 0}, {"value", 0}}, {{"frame", 10}, {"value", 15}}, {{"frame", 20}, {"value", -10}}, {{"frame", 30}, {"value", 0}}}},
-                {"translate", {{{"frame", 0}, {"x", 0}, {"y", 0}}, {{"frame", 15}, {"x", 2}, {"y", -1}}, {{"frame", 30}, {"x", 0}, {"y", 0}}}}};
-        animations[anim] = {{"frames", 30}, {"bones", timelines},
+            timelines["b" + std::to_string(i)] = {{"rotate",
+                                                   {{{"frame", 0}, {"value", 0}},
+                                                    {{"frame", 10}, {"value", 15}},
+                                                    {{"frame", 20}, {"value", -10}},
+                                                    {{"frame", 30}, {"value", 0}}}},
+                                                  {"translate",
+                                                   {{{"frame", 0}, {"x", 0}, {"y", 0}},
+                                                    {{"frame", 15}, {"x", 2}, {"y", -1}},
+                                                    {{"frame", 30}, {"x", 0}, {"y", 0}}}}};
+        animations[anim] = {{"frames", 30},
+                            {"bones", timelines},
                             {"events", {{{"frame", 7}, {"name", "step"}}, {{"frame", 21}, {"name", "hit"}}}}};
     }
-    return engine::parse_skeleton_data({{"bones", bones}, {"slots", slots}, {"skins", {{"default", skin}}},
-                                        {"animations", animations}, {"mix", {{"default", 24}}}},
+    return engine::parse_skeleton_data({{"bones", bones},
+                                        {"slots", slots},
+                                        {"skins", {{"default", skin}}},
+                                        {"animations", animations},
+                                        {"mix", {{"default", 24}}}},
                                        "bench", ".");
 }
 
@@ -65,7 +76,8 @@ void run(benchmark::State& state, bool switching) {
         if (switching)
             for (std::size_t i = 0; i < units.size(); ++i)
                 if ((frame + static_cast<std::int64_t>(i)) % 40 == 0)
-                    units[i]->skeleton->mix_animation(0, units[i]->skeleton->animation_name() == "idle" ? "run" : "idle");
+                    units[i]->skeleton->mix_animation(
+                        0, units[i]->skeleton->animation_name() == "idle" ? "run" : "idle");
         world.run_frame();
         ++frame;
     }
@@ -74,9 +86,13 @@ void run(benchmark::State& state, bool switching) {
     state.counters["events_per_frame"] = static_cast<double>(events) / static_cast<double>(frame);
 }
 
-void BM_SkeletonFrame1000(benchmark::State& state) { run(state, false); }
+void BM_SkeletonFrame1000(benchmark::State& state) {
+    run(state, false);
+}
 // Each unit switches idle <-> run with a 24-frame mix every 40 frames: most are mid-mix.
-void BM_SkeletonFrame1000Mixing(benchmark::State& state) { run(state, true); }
+void BM_SkeletonFrame1000Mixing(benchmark::State& state) {
+    run(state, true);
+}
 
 BENCHMARK(BM_SkeletonFrame1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkeletonFrame1000Mixing)->Unit(benchmark::kMicrosecond);

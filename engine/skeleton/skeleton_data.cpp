@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // Reads one file's JSON leniently: every fault is one logged line naming the file and the part.
 class Reader {
-public:
+  public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     void error(const std::string& where, const std::string& what) const {
@@ -44,7 +44,8 @@ public:
         const std::string text = string(obj, key, where);
         if (text.empty()) return {};
         Rgba out;
-        if (!parse_color(text, out)) error(where, "colour \"" + text + "\" is not RRGGBB or RRGGBBAA; using white");
+        if (!parse_color(text, out))
+            error(where, "colour \"" + text + "\" is not RRGGBB or RRGGBBAA; using white");
         return out;
     }
     Curve curve(const json& obj, const std::string& where) const {
@@ -80,11 +81,13 @@ public:
         return s;
     }
 
-private:
+  private:
     static bool parse_color(const std::string& t, Rgba& out) {
         if (t.size() != 6 && t.size() != 8) return false;
         if (!std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isxdigit(c); })) return false;
-        auto channel = [&](std::size_t i) { return static_cast<float>(std::stoi(t.substr(i, 2), nullptr, 16)) / 255.f; };
+        auto channel = [&](std::size_t i) {
+            return static_cast<float>(std::stoi(t.substr(i, 2), nullptr, 16)) / 255.f;
+        };
         out = {channel(0), channel(2), channel(4), t.size() == 8 ? channel(6) : 1.f};
         return true;
     }
@@ -93,7 +96,7 @@ private:
 };
 
 class Parser {
-public:
+  public:
     Parser(const json& doc, SkeletonData& out, const std::filesystem::path& image_dir)
         : doc_(doc), out_(out), image_dir_(image_dir), r_(out.source) {}
 
@@ -110,7 +113,7 @@ public:
         groups();
     }
 
-private:
+  private:
     int intern(const std::string& name) {
         int id = out_.find_attachment_name(name);
         if (id >= 0) return id;
@@ -163,7 +166,8 @@ private:
             SlotData d;
             d.name = r_.string(s, "name", where);
             if (d.name.empty() || out_.find_slot(d.name) >= 0) {
-                r_.error(where, d.name.empty() ? "has no name; skipped" : "\"" + d.name + "\" listed twice; skipped");
+                r_.error(where, d.name.empty() ? "has no name; skipped"
+                                               : "\"" + d.name + "\" listed twice; skipped");
                 continue;
             }
             const std::string at = "slot \"" + d.name + "\"";
@@ -217,7 +221,8 @@ private:
                 Attachment att;
                 const std::string at = where + " attachment \"" + s.key() + "/" + a.key() + "\"";
                 if (attachment(a.value(), at, att))
-                    skin.attachments[(std::uint64_t(slot) << 32) | std::uint32_t(intern(a.key()))] = std::move(att);
+                    skin.attachments[(std::uint64_t(slot) << 32) | std::uint32_t(intern(a.key()))] =
+                        std::move(att);
             }
         }
         out_.skins.push_back(std::move(skin));
@@ -240,7 +245,8 @@ private:
             return false;
         }
         std::filesystem::path rel(image);
-        if (rel.is_absolute() || std::any_of(rel.begin(), rel.end(), [](const auto& p) { return p == ".."; })) {
+        if (rel.is_absolute() ||
+            std::any_of(rel.begin(), rel.end(), [](const auto& p) { return p == ".."; })) {
             r_.error(at, "image \"" + image + "\" must stay inside the skeleton's folder; skipped");
             return false;
         }
@@ -252,8 +258,9 @@ private:
             r_.error(at, "width and height must be above 0; skipped");
             return false;
         }
-        const BonePose local{r_.number(a, "x", 0, at), r_.number(a, "y", 0, at), r_.number(a, "rotation", 0, at),
-                             r_.number(a, "scaleX", 1, at), r_.number(a, "scaleY", 1, at)};
+        const BonePose local{r_.number(a, "x", 0, at), r_.number(a, "y", 0, at),
+                             r_.number(a, "rotation", 0, at), r_.number(a, "scaleX", 1, at),
+                             r_.number(a, "scaleY", 1, at)};
         const Affine m = Affine::from_pose(local);
         const double hw = att.width / 2, hh = att.height / 2;
         att.points = {m.apply({-hw, -hh}), m.apply({hw, -hh}), m.apply({hw, hh}), m.apply({-hw, hh})};
@@ -263,7 +270,8 @@ private:
     bool bounding_box(const json& a, const std::string& at, Attachment& att) {
         att.kind = AttachmentKind::bounding_box;
         const json* v = r_.array(a, "vertices", at);
-        const bool numbers = v && std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); });
+        const bool numbers =
+            v && std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); });
         if (!v || !numbers || v->size() < 6 || v->size() % 2 != 0) {
             r_.error(at, "\"vertices\" must be at least 3 x, y pairs of numbers; skipped");
             return false;
@@ -290,9 +298,11 @@ private:
             anim.frames = 1;
         }
         if (const json* bones = r_.object(body, "bones", where))
-            for (auto b = bones->begin(); b != bones->end(); ++b) bone_timeline(anim, where, b.key(), b.value());
+            for (auto b = bones->begin(); b != bones->end(); ++b)
+                bone_timeline(anim, where, b.key(), b.value());
         if (const json* slots = r_.object(body, "slots", where))
-            for (auto s = slots->begin(); s != slots->end(); ++s) slot_timeline(anim, where, s.key(), s.value());
+            for (auto s = slots->begin(); s != slots->end(); ++s)
+                slot_timeline(anim, where, s.key(), s.value());
         if (const json* events = r_.array(body, "events", where))
             for (const json& e : *events) event(anim, where, e);
         std::stable_sort(anim.events.begin(), anim.events.end(),
@@ -310,7 +320,8 @@ private:
     }
     template <class Key>
     static void sort_keys(std::vector<Key>& keys) {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.frame < b.frame; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.frame < b.frame; });
     }
     template <class F>
     void keys(const json& tl, const char* name, const std::string& at, F&& each) {
@@ -325,7 +336,8 @@ private:
         }
     }
 
-    void bone_timeline(AnimationData& anim, const std::string& where, const std::string& bone, const json& tl) {
+    void bone_timeline(AnimationData& anim, const std::string& where, const std::string& bone,
+                       const json& tl) {
         const std::string at = where + " bone \"" + bone + "\"";
         BoneTimeline t;
         t.bone = out_.find_bone(bone);
@@ -335,10 +347,12 @@ private:
             t.rotate.push_back({key_frame(k, a), r_.number(k, "value", 0, a), r_.curve(k, a)});
         });
         keys(tl, "translate", at, [&](const json& k, const std::string& a) {
-            t.translate.push_back({key_frame(k, a), r_.number(k, "x", 0, a), r_.number(k, "y", 0, a), r_.curve(k, a)});
+            t.translate.push_back(
+                {key_frame(k, a), r_.number(k, "x", 0, a), r_.number(k, "y", 0, a), r_.curve(k, a)});
         });
         keys(tl, "scale", at, [&](const json& k, const std::string& a) {
-            t.scale.push_back({key_frame(k, a), r_.number(k, "x", 1, a), r_.number(k, "y", 1, a), r_.curve(k, a)});
+            t.scale.push_back(
+                {key_frame(k, a), r_.number(k, "x", 1, a), r_.number(k, "y", 1, a), r_.curve(k, a)});
         });
         sort_keys(t.rotate);
         sort_keys(t.translate);
@@ -346,7 +360,8 @@ private:
         if (!t.rotate.empty() || !t.translate.empty() || !t.scale.empty()) anim.bones.push_back(std::move(t));
     }
 
-    void slot_timeline(AnimationData& anim, const std::string& where, const std::string& slot, const json& tl) {
+    void slot_timeline(AnimationData& anim, const std::string& where, const std::string& slot,
+                       const json& tl) {
         const std::string at = where + " slot \"" + slot + "\"";
         SlotTimeline t;
         t.slot = out_.find_slot(slot);
@@ -370,8 +385,9 @@ private:
         EventKey k{key_frame(e, at), r_.string(e, "name", at)};
         if (k.name.empty()) return r_.error(at, "has no name; skipped");
         if (k.frame > anim.frames) {
-            r_.error(at + " \"" + k.name + "\"", "frame " + Reader::num(k.frame) + " is past the end; moved to " +
-                                                     Reader::num(anim.frames));
+            r_.error(
+                at + " \"" + k.name + "\"",
+                "frame " + Reader::num(k.frame) + " is past the end; moved to " + Reader::num(anim.frames));
             k.frame = anim.frames;
         }
         anim.events.push_back(std::move(k));
@@ -412,7 +428,8 @@ private:
             for (const json& n : g.value()) {
                 const int slot = n.is_string() ? out_.find_slot(n.get<std::string>()) : -1;
                 if (slot < 0)
-                    r_.error(at, "\"" + (n.is_string() ? n.get<std::string>() : n.dump()) + "\" is not a slot; left out");
+                    r_.error(at, "\"" + (n.is_string() ? n.get<std::string>() : n.dump()) +
+                                     "\" is not a slot; left out");
                 else
                     members.push_back(slot);
             }
@@ -435,10 +452,18 @@ int find_named(const std::vector<T>& items, std::string_view name) {
 
 }  // namespace
 
-int SkeletonData::find_bone(std::string_view name) const { return find_named(bones, name); }
-int SkeletonData::find_slot(std::string_view name) const { return find_named(slots, name); }
-int SkeletonData::find_animation(std::string_view name) const { return find_named(animations, name); }
-int SkeletonData::find_skin(std::string_view name) const { return find_named(skins, name); }
+int SkeletonData::find_bone(std::string_view name) const {
+    return find_named(bones, name);
+}
+int SkeletonData::find_slot(std::string_view name) const {
+    return find_named(slots, name);
+}
+int SkeletonData::find_animation(std::string_view name) const {
+    return find_named(animations, name);
+}
+int SkeletonData::find_skin(std::string_view name) const {
+    return find_named(skins, name);
+}
 
 int SkeletonData::find_attachment_name(std::string_view name) const {
     for (std::size_t i = 0; i < attachment_names.size(); ++i)

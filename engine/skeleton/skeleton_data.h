@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/skeleton/skeleton_math.h"
 
@@ -97,7 +96,7 @@ struct AnimationData {
 };
 
 class SkeletonData {
-public:
+  public:
     std::string source;  // the file it came from, for messages
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
@@ -128,8 +127,7 @@ public:
 // fault, and what cannot be used is left out or replaced by a stand-in.
 std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::path& path);
 // The same from parsed JSON; image paths are resolved against image_dir.
-std::shared_ptr<const SkeletonData> parse_skeleton_data(const nlohmann::json& doc,
-                                                        const std::string& source,
+std::shared_ptr<const SkeletonData> parse_skeleton_data(const nlohmann::json& doc, const std::string& source,
                                                         const std::filesystem::path& image_dir);
 // The stand-in for a file that cannot be read: one root bone and a 60 x 100 box on the origin.
 std::shared_ptr<const SkeletonData> placeholder_skeleton(const std::string& source);

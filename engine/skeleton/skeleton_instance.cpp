@@ -25,7 +25,8 @@ const AnimationData& empty_animation() {
 
 template <class Key>
 std::size_t last_key_at(const std::vector<Key>& keys, double t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.frame; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.frame; });
     return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
@@ -57,8 +58,9 @@ Rgba eval(const std::vector<ColorKey>& keys, double t) {
 }
 
 BonePose lerp(const BonePose& a, const BonePose& b, double t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.rotation + angle_delta(a.rotation, b.rotation) * t,
-            a.scale_x + (b.scale_x - a.scale_x) * t, a.scale_y + (b.scale_y - a.scale_y) * t};
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+            a.rotation + angle_delta(a.rotation, b.rotation) * t, a.scale_x + (b.scale_x - a.scale_x) * t,
+            a.scale_y + (b.scale_y - a.scale_y) * t};
 }
 
 }  // namespace
@@ -236,7 +238,9 @@ void SkeletonInstance::step(Track& t, int index) {
     const bool inclusive = t.fresh;
     t.fresh = false;
     const double b = a + t.speed;
-    const auto end = [&] { signals_.push_back({SkeletonSignal::Kind::animation_end, index, t.name, t.generation}); };
+    const auto end = [&] {
+        signals_.push_back({SkeletonSignal::Kind::animation_end, index, t.name, t.generation});
+    };
     if (b < length) {
         queue_events(t, index, a, b, inclusive);
         t.time = b;
@@ -299,7 +303,8 @@ void SkeletonInstance::apply_animation(const AnimationData& a, double time, std:
         }
     }
     for (const SlotTimeline& tl : a.slots) {
-        if (!tl.attachment.empty()) slots[tl.slot] = tl.attachment[last_key_at(tl.attachment, time)].attachment;
+        if (!tl.attachment.empty())
+            slots[tl.slot] = tl.attachment[last_key_at(tl.attachment, time)].attachment;
         if (!tl.color.empty()) colors[tl.slot] = eval(tl.color, time);
     }
 }
@@ -321,7 +326,8 @@ void SkeletonInstance::apply_track(const Track& t) {
     apply_animation(*t.anim, t.time, mix_b_, mix_slots_b_, mix_colors_b_);
     const double alpha = t.mix_duration > 0 ? std::clamp(t.mix_elapsed / t.mix_duration, 0.0, 1.0) : 1.0;
     for (std::size_t i = 0; i < local_.size(); ++i) local_[i] = lerp(mix_a_[i], mix_b_[i], alpha);
-    for (std::size_t i = 0; i < color_.size(); ++i) color_[i] = lerp(mix_colors_a_[i], mix_colors_b_[i], alpha);
+    for (std::size_t i = 0; i < color_.size(); ++i)
+        color_[i] = lerp(mix_colors_a_[i], mix_colors_b_[i], alpha);
     slots_ = mix_slots_b_;
 }
 

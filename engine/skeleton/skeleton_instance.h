@@ -58,7 +58,7 @@ struct SkeletonSignal {
 // One object's pose of a shared skeleton: two tracks (track 1 is drawn over track 0 for the
 // bones and slots it keys), cross-fades, per-instance attachments and bone positions.
 class SkeletonInstance {
-public:
+  public:
     static constexpr int kTracks = 2;
 
     explicit SkeletonInstance(std::shared_ptr<const SkeletonData> data);
@@ -132,7 +132,7 @@ public:
     // pose shows none.
     bool contains(const SkeletonPlacement& at, double x, double y) const;
 
-private:
+  private:
     static constexpr int kNoOverride = -2;
 
     struct Track {

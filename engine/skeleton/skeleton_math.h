@@ -23,8 +23,7 @@ struct Rgba {
 
 inline Rgba lerp(const Rgba& a, const Rgba& b, double t) {
     const auto f = static_cast<float>(t);
-    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
-            a.a + (b.a - a.a) * f};
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
 }
 inline Rgba operator*(const Rgba& a, const Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -39,8 +38,12 @@ struct BonePose {
     double scale_y = 1;
 };
 
-inline double deg_to_rad(double d) { return d * std::numbers::pi / 180.0; }
-inline double rad_to_deg(double r) { return r * 180.0 / std::numbers::pi; }
+inline double deg_to_rad(double d) {
+    return d * std::numbers::pi / 180.0;
+}
+inline double rad_to_deg(double r) {
+    return r * 180.0 / std::numbers::pi;
+}
 
 // Maps (px, py) to (a px + b py + tx, c px + d py + ty).
 struct Affine {
@@ -59,8 +62,8 @@ struct Affine {
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
-                c * o.b + d * o.d,       a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     // Null when the transform is degenerate (a zero scale).
     bool invert(Affine& out) const {

@@ -32,7 +32,8 @@ bool inside_polygon(const std::vector<Vec2>& poly, Vec2 p) {
 
 int SkeletonInstance::slot_index(std::string_view slot) const {
     const int i = data_->find_slot(slot);
-    if (i < 0) log_once(LogLevel::error, "skeleton " + data_->source + ": no slot \"" + std::string(slot) + "\"");
+    if (i < 0)
+        log_once(LogLevel::error, "skeleton " + data_->source + ": no slot \"" + std::string(slot) + "\"");
     return i;
 }
 
@@ -84,7 +85,8 @@ void SkeletonInstance::reset_all_slots() {
 bool SkeletonInstance::hide_group(std::string_view group) {
     const std::vector<int>* g = data_->find_group(group);
     if (!g) {
-        log_once(LogLevel::error, "skeleton " + data_->source + ": no slot group \"" + std::string(group) + "\"");
+        log_once(LogLevel::error,
+                 "skeleton " + data_->source + ": no slot group \"" + std::string(group) + "\"");
         return false;
     }
     for (int s : *g) slot_override_[s] = slots_[s] = -1;
@@ -94,7 +96,8 @@ bool SkeletonInstance::hide_group(std::string_view group) {
 bool SkeletonInstance::reset_group(std::string_view group) {
     const std::vector<int>* g = data_->find_group(group);
     if (!g) {
-        log_once(LogLevel::error, "skeleton " + data_->source + ": no slot group \"" + std::string(group) + "\"");
+        log_once(LogLevel::error,
+                 "skeleton " + data_->source + ": no slot group \"" + std::string(group) + "\"");
         return false;
     }
     for (int s : *g) {
@@ -125,7 +128,8 @@ std::optional<BoneWorld> SkeletonInstance::bone_world(std::string_view bone) con
     return BoneWorld{m.tx, m.ty, m.rotation()};
 }
 
-std::optional<BoneWorld> SkeletonInstance::bone_scene(std::string_view bone, const SkeletonPlacement& at) const {
+std::optional<BoneWorld> SkeletonInstance::bone_scene(std::string_view bone,
+                                                      const SkeletonPlacement& at) const {
     const int b = data_->find_bone(bone);
     if (b < 0) return bone_world(bone);
     const Affine m = at.transform() * world_[b];

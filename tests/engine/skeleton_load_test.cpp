@@ -18,7 +18,8 @@ struct LogCapture {
     std::vector<std::string> lines;
     engine::LogSink previous;
     LogCapture() {
-        previous = engine::set_log_sink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+        previous =
+            engine::set_log_sink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
     }
     ~LogCapture() { engine::set_log_sink(previous); }
     bool has(const std::string& part) const {
@@ -30,7 +31,8 @@ struct LogCapture {
 
 TEST(SkeletonLoad, SampleLoadsClean) {
     LogCapture log;
-    const auto data = engine::load_skeleton_data(std::string(GAME_SOURCE_DIR) + "/tests/engine/data/arm.json");
+    const auto data =
+        engine::load_skeleton_data(std::string(GAME_SOURCE_DIR) + "/tests/engine/data/arm.json");
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_FALSE(data->placeholder);
     EXPECT_EQ(data->bones.size(), 3u);
@@ -55,28 +57,50 @@ TEST(SkeletonLoad, FaultsAreLoggedAndLeaveAUsableSkeleton) {
     const json bones = {{{"name", "root"}}, {{"name", "arm"}, {"parent", "root"}, {"x", 10}}};
     const json region = {{"image", "a.png"}, {"width", 10}, {"height", 10}};
     const FaultCase cases[] = {
-        {"unknown parent", {{"bones", {{{"name", "root"}}, {{"name", "arm"}, {"parent", "nope"}}}}}, "unknown parent \"nope\""},
+        {"unknown parent",
+         {{"bones", {{{"name", "root"}}, {{"name", "arm"}, {"parent", "nope"}}}}},
+         "unknown parent \"nope\""},
         {"slot on an unknown bone",
-         {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "elbow"}, {"attachment", "a"}}}}, {"skins", {{"default", {{"s", {{"a", region}}}}}}}},
+         {{"bones", bones},
+          {"slots", {{{"name", "s"}, {"bone", "elbow"}, {"attachment", "a"}}}},
+          {"skins", {{"default", {{"s", {{"a", region}}}}}}}},
          "slot \"s\": unknown bone \"elbow\""},
         {"timeline of an unknown bone",
-         {{"bones", bones}, {"animations", {{"idle", {{"frames", 10}, {"bones", {{"leg", {{"rotate", {{{"frame", 0}, {"value", 5}}}}}}}}}}}}},
+         {{"bones", bones},
+          {"animations",
+           {{"idle", {{"frames", 10}, {"bones", {{"leg", {{"rotate", {{{"frame", 0}, {"value", 5}}}}}}}}}}}}},
          "animation \"idle\" bone \"leg\": unknown bone"},
         {"bad number", {{"bones", {{{"name", "root"}, {"x", "ten"}}}}}, "\"x\" is not a number"},
-        {"bad frames", {{"bones", bones}, {"animations", {{"idle", {{"frames", -3}}}}}}, "\"frames\" must be above 0"},
+        {"bad frames",
+         {{"bones", bones}, {"animations", {{"idle", {{"frames", -3}}}}}},
+         "\"frames\" must be above 0"},
         {"region without a size",
-         {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "arm"}, {"attachment", "a"}}}}, {"skins", {{"default", {{"s", {{"a", {{"image", "a.png"}}}}}}}}}},
+         {{"bones", bones},
+          {"slots", {{{"name", "s"}, {"bone", "arm"}, {"attachment", "a"}}}},
+          {"skins", {{"default", {{"s", {{"a", {{"image", "a.png"}}}}}}}}}},
          "width and height must be above 0"},
         {"image outside the folder",
-         {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "arm"}}}}, {"skins", {{"default", {{"s", {{"a", {{"image", "../../x.png"}, {"width", 1}, {"height", 1}}}}}}}}}},
+         {{"bones", bones},
+          {"slots", {{{"name", "s"}, {"bone", "arm"}}}},
+          {"skins",
+           {{"default", {{"s", {{"a", {{"image", "../../x.png"}, {"width", 1}, {"height", 1}}}}}}}}}},
          "must stay inside the skeleton's folder"},
         {"short polygon",
-         {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "arm"}}}}, {"skins", {{"default", {{"s", {{"b", {{"type", "boundingbox"}, {"vertices", {1, 2, 3}}}}}}}}}}},
+         {{"bones", bones},
+          {"slots", {{{"name", "s"}, {"bone", "arm"}}}},
+          {"skins", {{"default", {{"s", {{"b", {{"type", "boundingbox"}, {"vertices", {1, 2, 3}}}}}}}}}}},
          "at least 3 x, y pairs"},
-        {"event past the end", {{"bones", bones}, {"animations", {{"idle", {{"frames", 10}, {"events", {{{"frame", 12}, {"name", "hit"}}}}}}}}}, "past the end"},
+        {"event past the end",
+         {{"bones", bones},
+          {"animations", {{"idle", {{"frames", 10}, {"events", {{{"frame", 12}, {"name", "hit"}}}}}}}}},
+         "past the end"},
         {"no bones", {{"slots", json::array()}}, "no bones"},
-        {"bad colour", {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "arm"}, {"color", "red"}}}}}, "colour \"red\""},
-        {"group of unknown slots", {{"bones", bones}, {"groups", {{"g", {"s", 3}}}}}, "group \"g\": \"s\" is not a slot"},
+        {"bad colour",
+         {{"bones", bones}, {"slots", {{{"name", "s"}, {"bone", "arm"}, {"color", "red"}}}}},
+         "colour \"red\""},
+        {"group of unknown slots",
+         {{"bones", bones}, {"groups", {{"g", {"s", 3}}}}},
+         "group \"g\": \"s\" is not a slot"},
     };
     for (const FaultCase& c : cases) {
         LogCapture log;
@@ -116,7 +140,8 @@ TEST(SkeletonLoad, UnreadableFilesGiveThePlaceholder) {
 
 TEST(SkeletonLoad, MissingImageIsLoggedAndNotDrawn) {
     LogCapture log;
-    const auto data = engine::load_skeleton_data(std::string(GAME_SOURCE_DIR) + "/tests/engine/data/arm.json");
+    const auto data =
+        engine::load_skeleton_data(std::string(GAME_SOURCE_DIR) + "/tests/engine/data/arm.json");
     engine::SkeletonInstance pose(data);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

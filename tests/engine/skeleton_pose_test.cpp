@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -24,11 +23,16 @@ std::shared_ptr<const engine::SkeletonData> arm() {
 }
 
 std::shared_ptr<const engine::SkeletonData> chain(double r0, double r1, double r2, double s0) {
-    const json doc = {{"bones",
-                       {{{"name", "a"}, {"x", 10}, {"y", 20}, {"rotation", r0}, {"scaleX", s0}},
-                        {{"name", "b"}, {"parent", "a"}, {"x", 30}, {"rotation", r1}},
-                        {{"name", "c"}, {"parent", "b"}, {"x", 20}, {"rotation", r2}}}},
-                      {"animations", {{"turn", {{"frames", 10}, {"bones", {{"b", {{"rotate", {{{"frame", 0}, {"value", 0}}, {{"frame", 10}, {"value", 90}}}}}}}}}}}}};
+    const json doc = {
+        {"bones",
+         {{{"name", "a"}, {"x", 10}, {"y", 20}, {"rotation", r0}, {"scaleX", s0}},
+          {{"name", "b"}, {"parent", "a"}, {"x", 30}, {"rotation", r1}},
+          {{"name", "c"}, {"parent", "b"}, {"x", 20}, {"rotation", r2}}}},
+        {"animations",
+         {{"turn",
+           {{"frames", 10},
+            {"bones",
+             {{"b", {{"rotate", {{{"frame", 0}, {"value", 0}}, {{"frame", 10}, {"value", 90}}}}}}}}}}}}};
     return engine::parse_skeleton_data(doc, "chain", ".");
 }
 
@@ -71,7 +75,9 @@ TEST(SkeletonPose, RotateKeysAddToTheSetupRotation) {
     EXPECT_NEAR(c->y, 20 + 20 * std::sin(M_PI / 4), 1e-9);
 }
 
-double upper_rotation(const SkeletonInstance& p) { return p.bone_world("upper")->rotation; }
+double upper_rotation(const SkeletonInstance& p) {
+    return p.bone_world("upper")->rotation;
+}
 
 TEST(SkeletonPose, HalfwayThroughAMixThePoseIsHalfwayBetween) {
     SkeletonInstance mixed(arm()), idle(arm()), attack(arm());
