@@ -6,7 +6,7 @@ SkeletonPlacement placement_of(const Instance& inst) {
     return {inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle};
 }
 
-Rgba tint_of(const Instance& inst) {
+SkeletonColor tint_of(const Instance& inst) {
     const std::uint32_t c = inst.image_blend;
     return {static_cast<float>((c >> 16) & 0xFF) / 255.f, static_cast<float>((c >> 8) & 0xFF) / 255.f,
             static_cast<float>(c & 0xFF) / 255.f, static_cast<float>(inst.image_alpha)};

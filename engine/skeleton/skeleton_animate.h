@@ -7,7 +7,7 @@ namespace engine {
 
 // The instance's own image fields as a skeleton placement and tint (image_blend is 0xRRGGBB).
 SkeletonPlacement placement_of(const Instance& inst);
-Rgba tint_of(const Instance& inst);
+SkeletonColor tint_of(const Instance& inst);
 
 // Once a frame per instance, from the world's animate hook: advances the instance's skeleton and
 // then delivers the frame's events (skeleton_event) and animation ends (animation_end), in the

@@ -40,10 +40,10 @@ class Reader {
         }
         return it->get<std::string>();
     }
-    Rgba color(const json& obj, const char* key, const std::string& where) const {
+    SkeletonColor color(const json& obj, const char* key, const std::string& where) const {
         const std::string text = string(obj, key, where);
         if (text.empty()) return {};
-        Rgba out;
+        SkeletonColor out;
         if (!parse_color(text, out))
             error(where, "colour \"" + text + "\" is not RRGGBB or RRGGBBAA; using white");
         return out;
@@ -82,7 +82,7 @@ class Reader {
     }
 
   private:
-    static bool parse_color(const std::string& t, Rgba& out) {
+    static bool parse_color(const std::string& t, SkeletonColor& out) {
         if (t.size() != 6 && t.size() != 8) return false;
         if (!std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isxdigit(c); })) return false;
         auto channel = [&](std::size_t i) {

@@ -27,7 +27,7 @@ struct SlotData {
     std::string name;
     int bone = 0;
     int attachment = -1;  // setup attachment name id; -1 shows nothing
-    Rgba color;
+    SkeletonColor color;
 };
 
 enum class AttachmentKind { region, bounding_box };
@@ -67,7 +67,7 @@ struct AttachmentKey {
 };
 struct ColorKey {
     double frame = 0;
-    Rgba color;
+    SkeletonColor color;
     Curve curve = Curve::linear;
 };
 

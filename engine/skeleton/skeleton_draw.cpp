@@ -15,7 +15,7 @@ Uint8 channel(float v) {
 }  // namespace
 
 std::vector<SkeletonQuad> skeleton_quads(const SkeletonInstance& skeleton, const SkeletonPlacement& at,
-                                         Rgba tint) {
+                                         SkeletonColor tint) {
     std::vector<SkeletonQuad> out;
     const Affine place = at.transform();
     const SkeletonData& data = skeleton.data();
@@ -33,7 +33,7 @@ std::vector<SkeletonQuad> skeleton_quads(const SkeletonInstance& skeleton, const
 }
 
 void draw_skeleton(const SkeletonDrawTarget& target, const SkeletonInstance& skeleton,
-                   const SkeletonPlacement& at, Rgba tint) {
+                   const SkeletonPlacement& at, SkeletonColor tint) {
     if (!target.renderer || !target.texture) return;
     static constexpr float kU[4] = {0, 1, 1, 0};
     static constexpr float kV[4] = {0, 0, 1, 1};
@@ -74,7 +74,7 @@ void draw_skeleton(const SkeletonDrawTarget& target, const SkeletonInstance& ske
 
 void draw_skeleton_frame(const SkeletonDrawTarget& target, const std::shared_ptr<const SkeletonData>& data,
                          std::string_view animation, double frame, std::string_view skin,
-                         const SkeletonPlacement& at, Rgba tint) {
+                         const SkeletonPlacement& at, SkeletonColor tint) {
     SkeletonInstance pose(data);
     if (!skin.empty()) pose.set_skin(skin);
     if (!animation.empty()) {

@@ -29,19 +29,19 @@ struct SkeletonDrawTarget {
 struct SkeletonQuad {
     const std::string* image = nullptr;
     std::array<Vec2, 4> corners;
-    Rgba color;
+    SkeletonColor color;
 };
 
 // The region attachments of the current pose in draw order, each tinted by its slot and `tint`.
 std::vector<SkeletonQuad> skeleton_quads(const SkeletonInstance& skeleton, const SkeletonPlacement& at,
-                                         Rgba tint = {});
+                                         SkeletonColor tint = {});
 
 void draw_skeleton(const SkeletonDrawTarget& target, const SkeletonInstance& skeleton,
-                   const SkeletonPlacement& at, Rgba tint = {});
+                   const SkeletonPlacement& at, SkeletonColor tint = {});
 
 // Draws a skeleton at a given animation, frame and skin without an object owning a pose.
 void draw_skeleton_frame(const SkeletonDrawTarget& target, const std::shared_ptr<const SkeletonData>& data,
                          std::string_view animation, double frame, std::string_view skin,
-                         const SkeletonPlacement& at, Rgba tint = {});
+                         const SkeletonPlacement& at, SkeletonColor tint = {});
 
 }  // namespace engine

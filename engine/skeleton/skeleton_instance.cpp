@@ -51,7 +51,7 @@ Vec2 eval(const std::vector<PairKey>& keys, double t) {
     return {keys[i].x + (keys[i + 1].x - keys[i].x) * a, keys[i].y + (keys[i + 1].y - keys[i].y) * a};
 }
 
-Rgba eval(const std::vector<ColorKey>& keys, double t) {
+SkeletonColor eval(const std::vector<ColorKey>& keys, double t) {
     const std::size_t i = last_key_at(keys, t);
     const double a = segment_alpha(keys, i, t);
     return a == 0 ? keys[i].color : lerp(keys[i].color, keys[i + 1].color, a);
@@ -286,7 +286,7 @@ bool SkeletonInstance::signal_current(const SkeletonSignal& s) const {
 // Pose ------------------------------------------------------------------------------------
 
 void SkeletonInstance::apply_animation(const AnimationData& a, double time, std::vector<BonePose>& bones,
-                                       std::vector<int>& slots, std::vector<Rgba>& colors) const {
+                                       std::vector<int>& slots, std::vector<SkeletonColor>& colors) const {
     for (const BoneTimeline& tl : a.bones) {
         const BonePose& setup = data_->bones[tl.bone].setup;
         BonePose& p = bones[tl.bone];

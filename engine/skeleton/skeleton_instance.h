@@ -124,7 +124,7 @@ class SkeletonInstance {
     // The current pose ----------------------------------------------------------------------
     const std::vector<Affine>& world_transforms() const { return world_; }
     const Attachment* shown_attachment(int slot) const;
-    Rgba slot_color(int slot) const { return color_[slot]; }
+    SkeletonColor slot_color(int slot) const { return color_[slot]; }
     // Box of the current pose in the scene: the visible bounding-box attachments when there are
     // any, else the visible region attachments. Empty when nothing is shown.
     SkeletonBox bounds(const SkeletonPlacement& at = {}) const;
@@ -151,7 +151,7 @@ class SkeletonInstance {
         bool from_loop = true;
         double from_speed = 1;
         std::vector<BonePose> from_bones;
-        std::vector<Rgba> from_colors;
+        std::vector<SkeletonColor> from_colors;
         double mix_elapsed = 0;
         double mix_duration = 0;
     };
@@ -163,7 +163,7 @@ class SkeletonInstance {
     void step(Track& t, int index);
     void queue_events(const Track& t, int index, double from, double to, bool inclusive);
     void apply_animation(const AnimationData& a, double time, std::vector<BonePose>& bones,
-                         std::vector<int>& slots, std::vector<Rgba>& colors) const;
+                         std::vector<int>& slots, std::vector<SkeletonColor>& colors) const;
     void apply_track(const Track& t);
     void update_world();
     int slot_index(std::string_view slot) const;
@@ -176,14 +176,14 @@ class SkeletonInstance {
     std::vector<BonePose> local_;
     std::vector<Affine> world_;
     std::vector<int> slots_;  // attachment name id shown per slot, -1 none
-    std::vector<Rgba> color_;
+    std::vector<SkeletonColor> color_;
     std::vector<int> slot_override_;
     std::vector<std::optional<Vec2>> bone_override_;
     bool any_bone_override_ = false;
     // Scratch poses for cross-fades, kept to avoid allocating every frame.
     std::vector<BonePose> mix_a_, mix_b_;
     std::vector<int> mix_slots_a_, mix_slots_b_;
-    std::vector<Rgba> mix_colors_a_, mix_colors_b_;
+    std::vector<SkeletonColor> mix_colors_a_, mix_colors_b_;
     std::vector<SkeletonSignal> signals_;
 };
 

@@ -14,18 +14,18 @@ struct Vec2 {
     double y = 0;
 };
 
-struct Rgba {
+struct SkeletonColor {
     float r = 1;
     float g = 1;
     float b = 1;
     float a = 1;
 };
 
-inline Rgba lerp(const Rgba& a, const Rgba& b, double t) {
+inline SkeletonColor lerp(const SkeletonColor& a, const SkeletonColor& b, double t) {
     const auto f = static_cast<float>(t);
     return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
 }
-inline Rgba operator*(const Rgba& a, const Rgba& b) {
+inline SkeletonColor operator*(const SkeletonColor& a, const SkeletonColor& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
