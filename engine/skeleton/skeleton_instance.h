@@ -71,7 +71,8 @@ class SkeletonInstance {
     // under that name (so end handlers still run). Returns whether the animation exists.
     bool set_animation(int track, std::string_view name, bool loop = true);
     // Cross-fades from what the track shows now, over the mix set for this pair on this
-    // instance, else in the file, else the file's default. The name changes at once.
+    // instance, else in the file, else the file's default. The name changes at once; the
+    // animation fading out fires no more events or ends.
     bool mix_animation(int track, std::string_view name, bool loop = true);
     bool mix_animation(int track, std::string_view name, bool loop, double mix_frames);
     void clear_track(int track);
