@@ -11,6 +11,7 @@
 #include "engine/core/command_line.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/files/paths.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const engine::Paths paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
     engine::World world(cl.seed.value_or(1));
     world.add_scene({"start", -1, 1024, 575, nullptr});
     world.start("start");
