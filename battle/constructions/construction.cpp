@@ -12,14 +12,16 @@
 
 namespace battle {
 
-construction::construction(BattleState& s) : BattleTarget(s) {
+construction::construction(BattleState& s) : BattleTarget(s, TargetKind::construction) {
     attack_slots = construction_attack_slots();
     max_hp = cur_hp = 200;
     unit_type = "wall";
     depth = -10;
 }
 
-bool construction::blocks() const { return !destroyed && (!is_tower || is_solid == 1); }
+bool construction::blocks() const {
+    return !destroyed && (!is_tower || is_solid == 1);
+}
 
 void construction::step() {
     if (skeleton) {
@@ -53,7 +55,9 @@ void construction::animation_end(int) {
     if (destroyed && skeleton && skeleton->animation_name() == "action") world().destroy(id());
 }
 
-wall::wall(BattleState& s) : construction(s) { unit_type = "wall"; }
+wall::wall(BattleState& s) : construction(s) {
+    unit_type = "wall";
+}
 
 tower::tower(BattleState& s) : construction(s) {
     unit_type = "tower";

@@ -12,13 +12,15 @@ struct Bounds {
     double top = 0;
     double right = 0;
     double bottom = 0;
-    bool contains(double px, double py) const { return px >= left && px <= right && py >= top && py <= bottom; }
+    bool contains(double px, double py) const {
+        return px >= left && px <= right && py >= top && py <= bottom;
+    }
 };
 
 // Walls and towers as units, search and the commander see them: health, six slots, the outline
 // that stops allies and blocks sight, and a tower's garrison.
 class construction : public BattleTarget {
-public:
+  public:
     explicit construction(BattleState& state);
 
     void step() override;
@@ -40,20 +42,20 @@ public:
     int damage_move_cnt = 3;
     bool is_tower = false;
 
-protected:
+  protected:
     virtual void on_destroyed();
 };
 
 class wall final : public construction {
-public:
+  public:
     explicit wall(BattleState& state);
 };
 
 class tower final : public construction {
-public:
+  public:
     explicit tower(BattleState& state);
 
-protected:
+  protected:
     void on_destroyed() override;
 };
 

@@ -49,10 +49,18 @@ double threshold_at(const std::vector<double>& t, int level) {
     return t[static_cast<std::size_t>(level)];
 }
 
-int get_skeleton_lvl(const std::vector<double>& table, double xp) { return level_for_xp(table, xp); }
-double get_sk_lvl_xp(const std::vector<double>& table, int level) { return threshold_at(table, level); }
-int get_unit_lvl(const std::vector<double>& row, double xp) { return level_for_xp(row, xp); }
-double get_unit_lvl_xp(const std::vector<double>& row, int level) { return threshold_at(row, level); }
+int get_skeleton_lvl(const std::vector<double>& table, double xp) {
+    return level_for_xp(table, xp);
+}
+double get_sk_lvl_xp(const std::vector<double>& table, int level) {
+    return threshold_at(table, level);
+}
+int get_unit_lvl(const std::vector<double>& row, double xp) {
+    return level_for_xp(row, xp);
+}
+double get_unit_lvl_xp(const std::vector<double>& row, int level) {
+    return threshold_at(row, level);
+}
 
 int get_max_squad_cnt(std::string_view type) {
     const KindPrices* k = find_kind(type);

@@ -67,8 +67,12 @@ double get_unit_height(std::string_view type, bool is_ally) {
     return r ? r->height : 0;
 }
 
-double wall_death_xp(double max_hp) { return max_hp / 6 * kDeathXpFactor; }
-double tower_death_xp(double max_hp) { return max_hp * 0.32 * kDeathXpFactor; }
+double wall_death_xp(double max_hp) {
+    return max_hp / 6 * kDeathXpFactor;
+}
+double tower_death_xp(double max_hp) {
+    return max_hp * 0.32 * kDeathXpFactor;
+}
 
 double unit_death_xp(double max_hp, double damage, double attack_cd_seconds) {
     if (!(attack_cd_seconds > 0) || !std::isfinite(max_hp) || !std::isfinite(damage)) {

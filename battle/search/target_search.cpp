@@ -11,29 +11,26 @@
 namespace battle {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double direction_deg(double x1, double y1, double x2, double y2) {
-    return std::atan2(y2 - y1, x2 - x1) * 180 / kPi;
+// Sign of the smallest signed angle from direction u to direction v, without trigonometry:
+// the cross product's sign, with a half turn counted positive and no turn as 0.
+int angle_sign(double ux, double uy, double vx, double vy) {
+    const double cross = ux * vy - uy * vx;
+    if (cross > 0) return 1;
+    if (cross < 0) return -1;
+    return ux * vx + uy * vy < 0 ? 1 : 0;
 }
 
-// Sign of the smallest signed angle from a to b; 0 for no angle.
-int angle_sign(double a, double b) {
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return (d > 0) - (d < 0);
+bool between(double v, double a, double b) {
+    return std::min(a, b) <= v && v <= std::max(a, b);
 }
-
-bool between(double v, double a, double b) { return std::min(a, b) <= v && v <= std::max(a, b); }
 
 bool hides(const construction& c, double cx, double cy, double qx, double qy) {
     if (!c.alive() || !c.blocks() || !c.bounds) return false;
     const Bounds& b = *c.bounds;
     if (!between(b.right, cx, qx)) return false;
-    const double k3 = direction_deg(cx, cy, qx, qy);
-    const int s1 = angle_sign(direction_deg(cx, cy, b.left, b.top), k3);
-    const int s2 = angle_sign(direction_deg(cx, cy, b.right, b.bottom), k3);
+    const double k3x = qx - cx, k3y = qy - cy;
+    const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
+    const int s2 = angle_sign(b.right - cx, b.bottom - cy, k3x, k3y);
     return s1 != s2;
 }
 
@@ -59,11 +56,16 @@ void refill_regions(BattleState& state, const engine::World& world) {
     }
     state.walls.clear();
     state.towers.clear();
-    for (construction* c : world.each<construction>()) (c->is_tower ? state.towers : state.walls).push_back(c);
-    if (state.boss_camera_move) return;
-    for (unit* u : world.each<unit>()) {
-        if (u->destroyed) continue;
-        state.arr_regions[u->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(u->x, state.reg_cnt))].push_back(u);
+    const bool file_units = !state.boss_camera_move;
+    for (BattleTarget* t : world.each<BattleTarget>()) {
+        if (t->kind == TargetKind::construction) {
+            auto* c = static_cast<construction*>(t);
+            (c->is_tower ? state.towers : state.walls).push_back(c);
+        } else if (t->kind == TargetKind::unit && file_units && !t->destroyed) {
+            auto* u = static_cast<unit*>(t);
+            state.arr_regions[u->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(u->x, state.reg_cnt))]
+                .push_back(u);
+        }
     }
 }
 
@@ -71,17 +73,21 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
     const BattleState& state = s.state();
     if (state.boss_camera_move) return nullptr;
     BattleTarget* best = nullptr;
-    double best_d = 99999999;
+    // Squared distances rank alike and spare a square root per candidate.
+    double best_d2 = 99999999.0 * 99999999.0;
     const double vision = s.vision_radius * f.vision_mult;
-    auto consider = [&](BattleTarget& t) {
-        if (!has_slot(t, f.need_free_slot)) return;
-        const double d = std::hypot(t.x - s.x, t.y - s.y);
-        if (d < best_d) {
+    auto hidden = [&](const BattleTarget& t) {
+        return f.need_sight && check_collision_wall(state, t.x, t.y, s.x, s.y);
+    };
+    // The sight test is the dear one, so it comes last: only for a candidate that would win.
+    auto consider = [&](BattleTarget& t, double d2) {
+        if (d2 < best_d2 && has_slot(t, f.need_free_slot) && !hidden(t)) {
             best = &t;
-            best_d = d;
+            best_d2 = d2;
         }
     };
-    auto hidden = [&](const BattleTarget& t) { return f.need_sight && check_collision_wall(state, t.x, t.y, s.x, s.y); };
+    auto dist2 = [&](const BattleTarget& t) { return (t.x - s.x) * (t.x - s.x) + (t.y - s.y) * (t.y - s.y); };
+    const double vision2 = vision * vision;
 
     // The searcher's own strip is held inside the filed range, so search and filing agree.
     const int r = region_of(s.x, state.reg_cnt);
@@ -93,20 +99,20 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
             if (f.unmounted_only && c->parent != engine::none) continue;
             if (f.ahead_only && c->x < s.x + f.ahead_offset) continue;
             if (!(std::abs(c->x - s.x) < vision)) continue;
-            if (hidden(*c)) continue;
-            consider(*c);
+            consider(*c, dist2(*c));
         }
     }
     if (s.is_ally && !f.no_towers) {
         for (construction* t : state.towers) {
             if (!t->alive() || t->is_solid || t->childs.empty() || t->destroyed) continue;
-            if (std::hypot(t->x - s.x, t->y - s.y) > vision || hidden(*t)) continue;
-            consider(*t);
+            const double d2 = dist2(*t);
+            if (d2 > vision2) continue;
+            consider(*t, d2);
         }
     }
     if (!s.is_ally) {
-        if (auto* cmd = s.world().get<BattleTarget>(state.commander); cmd && !cmd->destroyed && !hidden(*cmd))
-            if (std::hypot(cmd->x - s.x, cmd->y - s.y) < vision) consider(*cmd);
+        if (auto* cmd = s.world().get<BattleTarget>(state.commander); cmd && !cmd->destroyed)
+            if (const double d2 = dist2(*cmd); d2 < vision2) consider(*cmd, d2);
     }
     return best;
 }

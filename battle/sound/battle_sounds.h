@@ -12,7 +12,7 @@ inline constexpr int kMaxSameSound = 5;
 
 // The slice of the sound manager the battle plays through; the real manager implements it.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // Returns kNoSound when nothing started.
     virtual SoundId play(std::string_view name, int type = 0, bool loop = false) = 0;
@@ -24,7 +24,7 @@ public:
 
 // Plays nothing: every sound is over as soon as it starts.
 class SilentSounds final : public SoundPlayer {
-public:
+  public:
     SoundId play(std::string_view, int, bool) override { return kNoSound; }
     void stop(SoundId) override {}
     bool is_playing(SoundId) const override { return false; }

@@ -59,7 +59,8 @@ struct BattleState {
     // Services.
     SoundPlayer* sm = nullptr;
     // Loads a rig by path under its cache name; null when there is none (the unit then has no pose).
-    std::function<std::shared_ptr<const engine::SkeletonData>(std::string_view path, std::string_view cache_name)>
+    std::function<std::shared_ptr<const engine::SkeletonData>(std::string_view path,
+                                                              std::string_view cache_name)>
         load_rig;
 
     // reg_cnt from the commander's right border; at least one region.

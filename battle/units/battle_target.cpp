@@ -24,8 +24,12 @@ void BattleTarget::release_slot(int index, engine::InstanceId occupant) {
     s.occupant = engine::none;
 }
 
-std::vector<attack_slot> unit_attack_slots() { return {{0, 0}, {0, 30}, {0, -30}}; }
+std::vector<attack_slot> unit_attack_slots() {
+    return {{0, 0}, {0, 30}, {0, -30}};
+}
 
-std::vector<attack_slot> construction_attack_slots() { return std::vector<attack_slot>(6); }
+std::vector<attack_slot> construction_attack_slots() {
+    return std::vector<attack_slot>(6);
+}
 
 }  // namespace battle

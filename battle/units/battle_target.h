@@ -25,10 +25,12 @@ struct slot_target {
     int slot = -1;
 };
 
+enum class TargetKind : unsigned char { unit, construction, other };
+
 // What the battle can target and hit: units, walls, towers and the commander.
 class BattleTarget : public engine::Instance {
-public:
-    explicit BattleTarget(BattleState& state) : state_(&state) {}
+  public:
+    BattleTarget(BattleState& state, TargetKind kind) : kind(kind), state_(&state) {}
 
     virtual void take_damage(double amount, bool crit = false) = 0;
 
@@ -39,6 +41,7 @@ public:
 
     BattleState& state() const { return *state_; }
 
+    const TargetKind kind;
     std::string unit_type;
     int destroyed = 0;
     double max_hp = 100;
@@ -46,7 +49,7 @@ public:
     double mirror_x = 1;
     std::vector<attack_slot> attack_slots;
 
-private:
+  private:
     BattleState* state_;
 };
 

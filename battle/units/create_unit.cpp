@@ -39,8 +39,8 @@ void give_rig(unit& u, BattleState& state, bool is_ally) {
 }
 
 // What both builders share: identity, config fields, rig and the idle pose.
-unit* make_unit(engine::World& world, BattleState& state, double x, double y, std::string_view type, bool is_ally,
-                engine::InstanceId parent, const framework::unit_config* config) {
+unit* make_unit(engine::World& world, BattleState& state, double x, double y, std::string_view type,
+                bool is_ally, engine::InstanceId parent, const framework::unit_config* config) {
     unit* u = make_kind(world, state, type, x, y);
     u->is_ally = is_ally ? 1 : 0;
     u->unit_type = std::string(type);
@@ -52,8 +52,8 @@ unit* make_unit(engine::World& world, BattleState& state, double x, double y, st
         u->attack_dist = config->attack_dist;
         u->max_move_speed = config->move_speed;
     } else {
-        engine::log_once(engine::LogLevel::error,
-                         std::string(is_ally ? "ally" : "enemy") + " unit type without a config: " + u->unit_type);
+        engine::log_once(engine::LogLevel::error, std::string(is_ally ? "ally" : "enemy") +
+                                                      " unit type without a config: " + u->unit_type);
     }
     give_rig(*u, state, is_ally);
     u->set_anim("idle", true, static_cast<double>(world.random().irandom_range(0, 10)));
@@ -66,7 +66,8 @@ unit* make_unit(engine::World& world, BattleState& state, double x, double y, st
 int cooldown_frames(double seconds, std::string_view context) {
     const int f = engine::frames(seconds);
     if (f >= 1) return f;
-    engine::log_once(engine::LogLevel::error, std::string(context) + ": attack_cd " + std::to_string(seconds) +
+    engine::log_once(engine::LogLevel::error, std::string(context) + ": attack_cd " +
+                                                  std::to_string(seconds) +
                                                   " is not a usable swing length, using one frame");
     return 1;
 }
@@ -81,7 +82,8 @@ unit* create_unit(engine::World& world, BattleState& state, double x, double y, 
     u->lvl = level;
     if (is_ally) u->in_cart = 1;
     if (config && !config->parameters.empty()) {
-        const auto idx = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(config->parameters.size()) - 1));
+        const auto idx =
+            static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(config->parameters.size()) - 1));
         const auto& stats = config->parameters[idx];
         u->max_hp = u->cur_hp = stats.health_point;
         u->attack_cd = cooldown_frames(stats.attack_cd, u->unit_type);
@@ -99,21 +101,21 @@ unit* place_enemy_unit(engine::World& world, BattleState& state, const framework
     u->max_hp = u->cur_hp = entry.params.health_point;
     u->attack_cd = cooldown_frames(entry.params.attack_cd, "enemy " + entry.type);
     u->damage = entry.params.damage;
-    u->death_xp =
-        parent == engine::none ? unit_death_xp(u->max_hp, u->damage, entry.params.attack_cd) : 0;
+    u->death_xp = parent == engine::none ? unit_death_xp(u->max_hp, u->damage, entry.params.attack_cd) : 0;
     return u;
 }
 
 int check_damage_ratios(const framework::UnitConfigs& ally, const framework::UnitConfigs& enemy) {
     int gaps = 0;
-    auto check = [&](const framework::UnitConfigs& configs, const char* side, const std::vector<std::string>& keys,
-                     bool units_only) {
+    auto check = [&](const framework::UnitConfigs& configs, const char* side,
+                     const std::vector<std::string>& keys, bool units_only) {
         for (const auto& [type, config] : configs) {
             if (units_only && (type == "wall" || type == "tower")) continue;
             for (const auto& key : keys) {
                 if (config.damage_ratio.count(key)) continue;
                 ++gaps;
-                engine::log_error(std::string(side) + " " + type + ": damage_ratio has no " + key + ", using 1");
+                engine::log_error(std::string(side) + " " + type + ": damage_ratio has no " + key +
+                                  ", using 1");
             }
         }
     };

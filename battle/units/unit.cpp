@@ -18,9 +18,13 @@ namespace {
 
 const std::string kEmpty;
 
-double sign(double v) { return (v > 0) - (v < 0); }
+double sign(double v) {
+    return (v > 0) - (v < 0);
+}
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 // One axis of a walk toward a goal: the goal itself once closer than the step.
 double approach(double from, double to, double step) {
@@ -30,7 +34,7 @@ double approach(double from, double to, double step) {
 
 }  // namespace
 
-unit::unit(BattleState& s) : BattleTarget(s), retarget_cnt(engine::frames(3)) {
+unit::unit(BattleState& s) : BattleTarget(s, TargetKind::unit), retarget_cnt(engine::frames(3)) {
     attack_slots = unit_attack_slots();
     depth = -100;
 }
@@ -69,14 +73,21 @@ void unit::switch_move_anim(std::string_view name) {
         skeleton->set_animation(0, name, true);
 }
 
-const std::string& unit::anim_name() const { return skeleton ? skeleton->animation_name() : kEmpty; }
-double unit::anim_frame() const { return skeleton ? skeleton->frame() : 0; }
-double unit::anim_speed() const { return skeleton ? skeleton->speed() : 0; }
+const std::string& unit::anim_name() const {
+    return skeleton ? skeleton->animation_name() : kEmpty;
+}
+double unit::anim_frame() const {
+    return skeleton ? skeleton->frame() : 0;
+}
+double unit::anim_speed() const {
+    return skeleton ? skeleton->speed() : 0;
+}
 
 // Lookups -----------------------------------------------------------------------------------
 
 BattleTarget* unit::target_instance() const {
-    return target ? world().get<BattleTarget>(target->target) : nullptr;
+    // Targets are only ever taken from battle targets, and ids are never reused.
+    return target ? static_cast<BattleTarget*>(world().get(target->target)) : nullptr;
 }
 
 Point unit::standing_point() const {
@@ -85,13 +96,15 @@ Point unit::standing_point() const {
     return {t->x + target->dx, t->y + target->dy};
 }
 
-bool unit::has_parent() const { return parent != engine::none && world().exists(parent); }
+bool unit::has_parent() const {
+    return parent != engine::none && world().exists(parent);
+}
 
 double unit::damage_ratio_for(std::string_view target_type) const {
     auto it = damage_ratio.find(target_type);
     if (it != damage_ratio.end()) return it->second;
-    engine::log_once(engine::LogLevel::error, unit_type + " has no damage_ratio for " + std::string(target_type) +
-                                                  ": using 1");
+    engine::log_once(engine::LogLevel::error,
+                     unit_type + " has no damage_ratio for " + std::string(target_type) + ": using 1");
     return 1;
 }
 
@@ -138,10 +151,18 @@ void unit::step() {
     }
 
     switch (action) {
-        case UnitState::go_from_cart: go_from_cart(); break;
-        case UnitState::move_find_target: move_find_target(); break;
-        case UnitState::move_to_target: move_to_target(); break;
-        case UnitState::attack: attack(); break;
+        case UnitState::go_from_cart:
+            go_from_cart();
+            break;
+        case UnitState::move_find_target:
+            move_find_target();
+            break;
+        case UnitState::move_to_target:
+            move_to_target();
+            break;
+        case UnitState::attack:
+            attack();
+            break;
     }
 
     if (!destroyed && contains(anim_name(), "attack")) {
@@ -165,7 +186,9 @@ void unit::drift_into_band() {
         y += 1;
 }
 
-void unit::clear_target() { target.reset(); }
+void unit::clear_target() {
+    target.reset();
+}
 
 void unit::release_target_slot() {
     if (BattleTarget* t = target_instance()) t->release_slot(target->slot, id());
@@ -420,8 +443,8 @@ void unit::animation_end(int track) {
         set_anim("idle");
         knockback_pnt.reset();
         knockback_speed = 0;
-    } else if (name == "kicked" || (name.starts_with("attack_") && name.size() == 8 && name[7] >= '1' &&
-                                    name[7] <= '4')) {
+    } else if (name == "kicked" ||
+               (name.starts_with("attack_") && name.size() == 8 && name[7] >= '1' && name[7] <= '4')) {
         set_anim("idle");
     }
 }

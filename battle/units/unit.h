@@ -26,14 +26,14 @@ struct UnitLook {
     double hop = 0;             // px drawn higher
     double red_saturation = 0;  // 0..255, hue 0, full value
     bool health_bar = false;
-    double bar_width = 0;       // of the 79 px fill
+    double bar_width = 0;  // of the 79 px fill
     std::uint32_t bar_color = 0;
 };
 
 // A soldier on the battlefield: the player's squads and the level's enemies. Kinds derive from it
 // and replace the state methods they need.
 class unit : public BattleTarget {
-public:
+  public:
     explicit unit(BattleState& state);
 
     void create() override;
@@ -106,7 +106,7 @@ public:
     // Sound names fixed by type and side, built once the type is known.
     void build_sound_names();
 
-protected:
+  protected:
     void clear_target();
     void release_target_slot();
     void face_movement();

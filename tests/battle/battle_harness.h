@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "battle/constructions/construction.h"
 #include "battle/rules/unit_tables.h"
@@ -27,18 +26,18 @@ namespace battle_test {
 
 // Stand-in for the controller: it refills the regions at the start of every frame.
 class HarnessCtrl final : public engine::Instance {
-public:
+  public:
     explicit HarnessCtrl(battle::BattleState& s) : state_(&s) {}
     void begin_step() override { battle::refill_regions(*state_, world()); }
 
-private:
+  private:
     battle::BattleState* state_;
 };
 
 // Stand-in commander: three slots, health, and the target key "skeleton".
 class HarnessCommander final : public battle::BattleTarget {
-public:
-    explicit HarnessCommander(battle::BattleState& s) : BattleTarget(s) {
+  public:
+    explicit HarnessCommander(battle::BattleState& s) : BattleTarget(s, battle::TargetKind::other) {
         unit_type = "skeleton";
         max_hp = cur_hp = 1000;
         attack_slots = {{0, 25}, {0, 55}, {0, -5}};
@@ -68,7 +67,7 @@ inline nlohmann::json unit_rig_doc(const std::string& type, bool is_ally) {
 }
 
 class BattleHarness {
-public:
+  public:
     explicit BattleHarness(std::uint64_t seed = 7) : world(seed) {
         load_configs();
         state.ally_unit_config = &ally_config;
@@ -100,7 +99,8 @@ public:
         e.lvl = lvl;
         e.has_params = true;
         const auto& params = enemy_config.at(type).parameters;
-        const auto& stats = params[static_cast<std::size_t>(std::clamp(lvl, 0, static_cast<int>(params.size()) - 1))];
+        const auto& stats =
+            params[static_cast<std::size_t>(std::clamp(lvl, 0, static_cast<int>(params.size()) - 1))];
         e.params.health_point = stats.health_point;
         e.params.attack_cd = stats.attack_cd;
         e.params.damage = stats.damage;
@@ -132,13 +132,15 @@ public:
     framework::UnitConfigs enemy_config;
     HarnessCommander* commander = nullptr;
 
-private:
+  private:
     void load_configs() {
         const std::string dir = std::string(GAME_TEST_DATA_DIR) + "/main_game/";
         if (auto doc = engine::json::parse_file(dir + "ally_unit_parameters.json"))
-            if (auto c = framework::parse_ally_unit_config(*doc, "ally_unit_parameters.json")) ally_config = *c;
+            if (auto c = framework::parse_ally_unit_config(*doc, "ally_unit_parameters.json"))
+                ally_config = *c;
         if (auto doc = engine::json::parse_file(dir + "enemy_unit_parameters.json"))
-            if (auto c = framework::parse_enemy_unit_config(*doc, "enemy_unit_parameters.json")) enemy_config = *c;
+            if (auto c = framework::parse_enemy_unit_config(*doc, "enemy_unit_parameters.json"))
+                enemy_config = *c;
     }
 
     std::shared_ptr<const engine::SkeletonData> rig(const std::string& path) {

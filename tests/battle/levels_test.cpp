@@ -20,8 +20,15 @@ TEST(Levels, CommanderLevelAtThresholds) {
         double xp;
         int level;
     };
-    for (const Case c : {Case{0, 0}, {224.999, 0}, {225, 1}, {474, 1}, {475, 2}, {126785, 19}, {126786, 20},
-                         {1e9, 20}, {std::numeric_limits<double>::infinity(), 20}})
+    for (const Case c : {Case{0, 0},
+                         {224.999, 0},
+                         {225, 1},
+                         {474, 1},
+                         {475, 2},
+                         {126785, 19},
+                         {126786, 20},
+                         {1e9, 20},
+                         {std::numeric_limits<double>::infinity(), 20}})
         EXPECT_EQ(get_skeleton_lvl(t, c.xp), c.level) << c.xp;
     // Below the first threshold and NaN fall to the bottom, never to the top.
     EXPECT_EQ(get_skeleton_lvl(t, -1), 0);
@@ -41,8 +48,15 @@ TEST(Levels, UnitLevelAtThresholds) {
         double xp;
         int level;
     };
-    for (const Case c : {Case{&sw, 0, 0}, {&sw, 81, 0}, {&sw, 82, 1}, {&sw, 11207, 9}, {&sw, 11208, 10},
-                         {&sw, 50000, 10}, {&rider, 373, 1}, {&rider, 29412, 9}, {&rider, 29413, 10}})
+    for (const Case c : {Case{&sw, 0, 0},
+                         {&sw, 81, 0},
+                         {&sw, 82, 1},
+                         {&sw, 11207, 9},
+                         {&sw, 11208, 10},
+                         {&sw, 50000, 10},
+                         {&rider, 373, 1},
+                         {&rider, 29412, 9},
+                         {&rider, 29413, 10}})
         EXPECT_EQ(get_unit_lvl(*c.row, c.xp), c.level) << c.xp;
     EXPECT_EQ(get_unit_lvl_xp(sw, 10), 11208);
     EXPECT_EQ(get_unit_lvl_xp(sw, 11), 0);
@@ -55,10 +69,18 @@ TEST(Levels, SquadLimitsAndPrices) {
         int count;
         double price;
     };
-    for (const Case c : {Case{"swordsman", 1, 311}, {"swordsman", 4, 1309}, {"swordsman", 5, kNoPrice},
-                         {"swordsman", 0, 0}, {"swordsman", -1, kNoPrice}, {"scarecrow", 2, 886},
-                         {"scarecrow", 3, kNoPrice}, {"mud", 1, 943}, {"mud", 2, kNoPrice}, {"rider", 1, kNoPrice},
-                         {"catapult", 1, kNoPrice}, {"dragon", 1, kNoPrice}})
+    for (const Case c : {Case{"swordsman", 1, 311},
+                         {"swordsman", 4, 1309},
+                         {"swordsman", 5, kNoPrice},
+                         {"swordsman", 0, 0},
+                         {"swordsman", -1, kNoPrice},
+                         {"scarecrow", 2, 886},
+                         {"scarecrow", 3, kNoPrice},
+                         {"mud", 1, 943},
+                         {"mud", 2, kNoPrice},
+                         {"rider", 1, kNoPrice},
+                         {"catapult", 1, kNoPrice},
+                         {"dragon", 1, kNoPrice}})
         EXPECT_EQ(get_squad_price(c.type, c.count), c.price) << c.type << " " << c.count;
     EXPECT_EQ(get_max_squad_cnt("archer"), 5);
     EXPECT_EQ(get_max_squad_cnt("mage"), 3);

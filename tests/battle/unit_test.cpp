@@ -18,7 +18,7 @@ using battle_test::BattleHarness;
 
 // Sounds that keep playing until stopped, so the cap on copies shows.
 class CountingSounds final : public battle::SoundPlayer {
-public:
+  public:
     battle::SoundId play(std::string_view name, int, bool) override {
         live[++next] = std::string(name);
         ++started[std::string(name)];
@@ -79,7 +79,8 @@ TEST(UnitSlots, ThreeAttackersTakeTheSlotsAndAFreedSlotIsTakenAgain) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(allies[static_cast<std::size_t>(i)]->target) << i;
         EXPECT_EQ(allies[static_cast<std::size_t>(i)]->target->slot, i);
-        EXPECT_EQ(e->attack_slots[static_cast<std::size_t>(i)].occupant, allies[static_cast<std::size_t>(i)]->id());
+        EXPECT_EQ(e->attack_slots[static_cast<std::size_t>(i)].occupant,
+                  allies[static_cast<std::size_t>(i)]->id());
     }
     EXPECT_FALSE(allies[3]->target);
     EXPECT_EQ(allies[3]->action, UnitState::move_find_target);
@@ -189,8 +190,8 @@ TEST(UnitKnockback, MovesForExactlyItsKnockFramesThenActsAgain) {
     EXPECT_EQ(e->knockback_speed, 0);
     EXPECT_NEAR(e->x, 323.607, 1e-3);
     EXPECT_EQ(e->anim_name(), "kicked_long");  // still playing, yet it acts again
-    h.run(3);  // leaves its first state, starts to run, moves
-    EXPECT_LT(e->x, 323.6);  // walks home
+    h.run(3);                                  // leaves its first state, starts to run, moves
+    EXPECT_LT(e->x, 323.6);                    // walks home
 }
 
 TEST(UnitKnockback, SourceOnTheUnitAndAWallAhead) {
