@@ -1,15 +1,13 @@
-#include <SDL.h>
-
-#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -19,6 +17,19 @@ void print_exit_line(const engine::World& world) {
                            {"scene", world.scene_name()},
                            {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
+}
+
+std::filesystem::path data_dir(const engine::CommandLine& cl, const char* argv0) {
+    if (!cl.data_dir.empty()) return cl.data_dir;
+    std::error_code ec;
+    const auto exe = std::filesystem::canonical(argv0, ec);
+    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "data";
+}
+
+std::filesystem::path save_dir(const engine::CommandLine& cl) {
+    if (!cl.save_dir.empty()) return cl.save_dir;
+    const char* env = std::getenv("GAME_SAVE_DIR");
+    return env ? std::filesystem::path(env) : std::filesystem::path();
 }
 
 }  // namespace
@@ -36,52 +47,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    engine::Runtime runtime(cl, data_dir(cl, argv[0]));
+    if (!runtime.ok()) return 1;
+    runtime.set_save_dir(save_dir(cl));
+
     engine::World world(cl.seed.value_or(1));
     world.add_scene({"start", -1, 1024, 575, nullptr});
     world.start("start");
-
-    if (cl.headless) {
-        const std::int64_t limit = cl.frames < 0 ? engine::kFps * 10 : cl.frames;
-        while (world.frame() < limit) world.run_frame();
-        print_exit_line(world);
-        return 0;
-    }
-
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "SDL_Init failed: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Skeleton Lord", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          cl.window_w, cl.window_h, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) {
-        std::cerr << "window failed: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
-    }
-    using clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / engine::kFps));
-    auto next = clock::now();
-    bool running = true;
-    while (running && (cl.frames < 0 || world.frame() < cl.frames)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) running = false;
-        int catch_up = 0;
-        while (clock::now() >= next && catch_up < 5) {
-            world.run_frame();
-            next += step;
-            ++catch_up;
-        }
-        if (catch_up == 5) next = clock::now();
-        SDL_SetRenderDrawColor(renderer, 20, 20, 28, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-        std::this_thread::sleep_until(next);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    runtime.run(world);
     print_exit_line(world);
     return 0;
 }
