@@ -28,18 +28,33 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
     if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     const bool plain = angle == 0 && xscale > 0 && yscale > 0 && transform_.sx > 0 && transform_.sy > 0;
     if (plain) {
         SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(rec.tex, c.a);
         const PointD a = transform_.apply(x - ox * xscale, y - oy * yscale);
-        const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                           static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
         const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
                             static_cast<float>(sw * xscale * transform_.sx), static_cast<float>(sh * yscale * transform_.sy)};
         SDL_RenderCopyF(renderer_, rec.tex, &src, &dst);
         return;
     }
+    if (std::abs(transform_.sx - transform_.sy) < 1e-9 && transform_.sx > 0) {
+        // Mirroring about the origin, then turning about it; SDL turns clockwise.
+        SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(rec.tex, c.a);
+        const double kx = std::abs(xscale) * transform_.sx, ky = std::abs(yscale) * transform_.sy;
+        const SDL_FPoint centre{static_cast<float>((xscale < 0 ? sw - ox : ox) * kx),
+                                static_cast<float>((yscale < 0 ? sh - oy : oy) * ky)};
+        const PointD at = transform_.apply(x, y);
+        const SDL_FRect dst{static_cast<float>(at.x - centre.x), static_cast<float>(at.y - centre.y),
+                            static_cast<float>(sw * kx), static_cast<float>(sh * ky)};
+        const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, rec.tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // A stretched view (camera and port of different shapes): turning shears, so as two triangles.
     SDL_SetTextureColorMod(rec.tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(rec.tex, 255);
     // Counter-clockwise on screen, with y pointing down.
