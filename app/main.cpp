@@ -1,10 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
@@ -13,9 +12,8 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::json line = {{"frames", world.frame()},
-                           {"scene", world.scene_name()},
-                           {"instances", world.instance_count()}};
+    nlohmann::json line = {
+        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 

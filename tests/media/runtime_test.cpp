@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/app/runtime.h"
 
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/app/runtime.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/system/language.h"
@@ -43,12 +43,13 @@ struct Painter final : engine::Instance {
 struct PostDrawer final : engine::Instance {
     engine::Runtime* rt = nullptr;
     void draw_post() override {
-        if (!rt->gfx().auto_draw()) rt->gfx().draw_image_stretched(rt->gfx().frame_image(), 0, 0, 0, 256, 144);
+        if (!rt->gfx().auto_draw())
+            rt->gfx().draw_image_stretched(rt->gfx().frame_image(), 0, 0, 0, 256, 144);
     }
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void start(engine::CommandLine cl) {
         rt = std::make_unique<engine::Runtime>(cl, GAME_TEST_DATA_DIR);
         ASSERT_TRUE(rt->ok());
@@ -81,7 +82,7 @@ TEST_F(RuntimeTest, FrameDrawsSceneAndOverlayThroughTheView) {
     rt->gfx().set_auto_draw(false);
     world->run_frame();
     const auto manual = rt->gfx().read_window();
-    EXPECT_TRUE(is_colour(manual.at(10, 10), 255, 0, 0));   // the frame shrunk into the corner
+    EXPECT_TRUE(is_colour(manual.at(10, 10), 255, 0, 0));  // the frame shrunk into the corner
     EXPECT_TRUE(is_colour(manual.at(60, 25), 0, 0, 0));
     EXPECT_TRUE(is_colour(manual.at(500, 280), 0, 0, 0));  // not copied in full
 }
@@ -109,7 +110,7 @@ TEST_F(RuntimeTest, MessageBoxTakesThePressThatClosesIt) {
     world->run_frame();
     const auto px = rt->gfx().read_window();
     EXPECT_GT(px.at(256, 144 - 35).r, 200);  // the light plate in the middle
-    world->run_frame();                       // the press closes it and stays unseen
+    world->run_frame();                      // the press closes it and stays unseen
     EXPECT_FALSE(rt->message_boxes().open());
     world->run_frame();
     world->run_frame();
@@ -139,7 +140,13 @@ TEST_F(RuntimeTest, SystemServicesHeadless) {
 
 TEST(LanguageTest, LocaleTextsToCodes) {
     const std::array<std::pair<const char*, const char*>, 7> cases{{
-        {"de_DE.UTF-8", "de"}, {"ru_RU", "ru"}, {"tr", "tr"}, {"PT-br", "pt"}, {"C", ""}, {"", ""}, {"12_34", ""},
+        {"de_DE.UTF-8", "de"},
+        {"ru_RU", "ru"},
+        {"tr", "tr"},
+        {"PT-br", "pt"},
+        {"C", ""},
+        {"", ""},
+        {"12_34", ""},
     }};
     for (auto [in, out] : cases) EXPECT_EQ(engine::language_from_locale(in), out) << in;
     EXPECT_EQ(engine::device_language("fr"), "fr");
@@ -150,7 +157,8 @@ TEST(EndToEnd, HeadlessRunWithScriptWritesScreenshots) {
     const fs::path dir = fs::temp_directory_path() / "media_e2e";
     fs::create_directories(dir);
     const fs::path script = dir / "script.txt", mid = dir / "mid.png", last = dir / "last.png";
-    std::ofstream(script) << "# tap and a shot\n2 down 0 100 100\n3 up 0\n4 screenshot " << mid.string() << "\n";
+    std::ofstream(script) << "# tap and a shot\n2 down 0 100 100\n3 up 0\n4 screenshot " << mid.string()
+                          << "\n";
     const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 8 --window 640x360 --script " +
                             script.string() + " --screenshot " + last.string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
