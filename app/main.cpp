@@ -18,9 +18,9 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::json line = {{"frames", world.frame()},
-                           {"scene", world.scene_name()},
-                           {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {{"frames", world.frame()},
+                                   {"scene", world.scene_name()},
+                                   {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 

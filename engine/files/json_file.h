@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::json {
 
@@ -17,8 +16,10 @@ std::optional<nlohmann::json> parse_file(const std::filesystem::path& file, std:
 
 double number(const nlohmann::json& obj, std::string_view key, double fallback, std::string_view context);
 // Accepts whole-valued reals such as 3.0; other reals are refused.
-long long integer(const nlohmann::json& obj, std::string_view key, long long fallback, std::string_view context);
-std::string string(const nlohmann::json& obj, std::string_view key, std::string fallback, std::string_view context);
+long long integer(const nlohmann::json& obj, std::string_view key, long long fallback,
+                  std::string_view context);
+std::string string(const nlohmann::json& obj, std::string_view key, std::string fallback,
+                   std::string_view context);
 // Accepts numbers too (non-zero is true), as older data files write flags as 0 and 1.
 bool boolean(const nlohmann::json& obj, std::string_view key, bool fallback, std::string_view context);
 const nlohmann::json* array(const nlohmann::json& obj, std::string_view key, std::string_view context);

@@ -56,7 +56,9 @@ void Paths::set_save_dir(fs::path dir) {
     }
 }
 
-void Paths::set_data_dir(fs::path dir) { data_dir_ = std::move(dir); }
+void Paths::set_data_dir(fs::path dir) {
+    data_dir_ = std::move(dir);
+}
 
 fs::path Paths::save_path(std::string_view rel) const {
     if (!checked(rel)) return {};
@@ -77,7 +79,9 @@ std::optional<fs::path> Paths::find(std::string_view rel) const {
     return std::nullopt;
 }
 
-bool Paths::exists(std::string_view rel) const { return find(rel).has_value(); }
+bool Paths::exists(std::string_view rel) const {
+    return find(rel).has_value();
+}
 
 Paths Paths::from_command_line(const CommandLine& cl, const char* argv0) {
     Paths paths;

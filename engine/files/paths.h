@@ -15,7 +15,7 @@ bool is_safe_relative(std::string_view rel);
 // The one place file names become paths. Reads and existence tests look in the save area first,
 // so a written file takes the place of a shipped file of the same name.
 class Paths {
-public:
+  public:
     void set_save_dir(std::filesystem::path dir);  // creates it if missing
     void set_data_dir(std::filesystem::path dir);
     const std::filesystem::path& save_dir() const { return save_dir_; }
@@ -31,7 +31,7 @@ public:
     // --data, else "data" next to the executable.
     static Paths from_command_line(const CommandLine& cl, const char* argv0);
 
-private:
+  private:
     std::filesystem::path save_dir_;
     std::filesystem::path data_dir_;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -33,7 +34,7 @@ const SavedList& empty_list() {
 // Writing ---------------------------------------------------------------------------------
 
 class Writer {
-public:
+  public:
     void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void u32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -69,7 +70,7 @@ public:
     }
     std::string& bytes() { return out_; }
 
-private:
+  private:
     std::string out_;
 };
 
@@ -77,7 +78,7 @@ private:
 // allocate more than the file's own size.
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view in) : in_(in) {}
 
     bool u8(std::uint8_t& v) {
@@ -135,9 +136,10 @@ public:
             case kList: {
                 std::uint32_t n = 0;
                 // A value takes at least kMinValueBytes, which bounds the count by what is left;
-                // nothing is reserved up front, so memory grows only with values actually read.
+                // the up-front reservation is capped so a lying count cannot claim much memory.
                 if (depth >= kSavedMapMaxDepth || !u32(n) || n > left() / kMinValueBytes) return false;
                 SavedList list;
+                list.reserve(std::min<std::uint32_t>(n, 1024));
                 for (std::uint32_t i = 0; i < n; ++i) {
                     SavedValue item;
                     if (!value(item, depth + 1)) return false;
@@ -146,12 +148,13 @@ public:
                 out = SavedValue(std::move(list));
                 return true;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     std::size_t left() const { return in_.size() - pos_; }
 
-private:
+  private:
     std::string_view in_;
     std::size_t pos_ = 0;
 };
@@ -214,7 +217,9 @@ SavedList& SavedValue::list_mut() {
     return std::get<SavedList>(v_);
 }
 
-bool SavedValue::operator==(const SavedValue& o) const { return v_ == o.v_; }
+bool SavedValue::operator==(const SavedValue& o) const {
+    return v_ == o.v_;
+}
 
 // SavedMap --------------------------------------------------------------------------------
 
@@ -228,7 +233,9 @@ SavedValue* SavedMap::get_mut(std::string_view key) {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-void SavedMap::set(std::string key, SavedValue v) { entries_.insert_or_assign(std::move(key), std::move(v)); }
+void SavedMap::set(std::string key, SavedValue v) {
+    entries_.insert_or_assign(std::move(key), std::move(v));
+}
 
 void SavedMap::erase(std::string_view key) {
     auto it = entries_.find(key);
@@ -292,10 +299,13 @@ std::optional<SavedMap> decode_saved_map(std::string_view bytes) {
     std::uint32_t count = 0;
     if (!in.u32(count) || count > in.left() / (4 + kMinValueBytes)) return std::nullopt;
     SavedMap map;
+    std::string previous;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key;
         SavedValue value;
-        if (!in.str(key) || !in.value(value, 0) || map.has(key)) return std::nullopt;
+        // Keys are written in order; anything else (a repeated key included) is not our file.
+        if (!in.str(key) || (i > 0 && key <= previous) || !in.value(value, 0)) return std::nullopt;
+        previous = key;
         map.set(std::move(key), std::move(value));
     }
     if (in.left() != 0) return std::nullopt;

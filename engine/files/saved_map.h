@@ -22,7 +22,7 @@ using SavedList = std::vector<SavedValue>;
 
 // One value of a saved map: number, string, date-time or a nested list of values.
 class SavedValue {
-public:
+  public:
     SavedValue();  // number 0
     SavedValue(double v);
     SavedValue(int v);
@@ -45,12 +45,12 @@ public:
 
     bool operator==(const SavedValue& o) const;
 
-private:
+  private:
     std::variant<double, std::string, DateTime, SavedList> v_;
 };
 
 class SavedMap {
-public:
+  public:
     using Entries = std::map<std::string, SavedValue, std::less<>>;
 
     bool has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
@@ -65,7 +65,7 @@ public:
     const Entries& entries() const { return entries_; }
     bool operator==(const SavedMap& o) const { return entries_ == o.entries_; }
 
-private:
+  private:
     Entries entries_;
 };
 

@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+    return std::strerror(errno);
+}
 
 bool write_all(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -60,7 +62,9 @@ std::optional<std::string> read_text_file(const fs::path& file) {
     return std::move(ss).str();
 }
 
-bool write_text_file(const fs::path& file, std::string_view text) { return write_file_atomic(file, text); }
+bool write_text_file(const fs::path& file, std::string_view text) {
+    return write_file_atomic(file, text);
+}
 
 bool write_file_atomic(const fs::path& file, std::string_view bytes) {
     if (file.empty() || !file.has_filename()) {
