@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/command_line.h"
 #include "engine/core/time.h"
@@ -17,8 +18,9 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {
-        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {{"frames", world.frame()},
+                                   {"scene", world.scene_name()},
+                                   {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 
@@ -66,8 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     using clock = std::chrono::steady_clock;
-    const auto step =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / engine::kFps));
+    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / engine::kFps));
     auto next = clock::now();
     bool running = true;
     while (running && (cl.frames < 0 || world.frame() < cl.frames)) {
