@@ -14,11 +14,11 @@ namespace framework {
 // The framework's globals: saved maps, parsed game data and what start-up derives from them.
 struct FrameworkState {
     // Set first at start-up.
-    int ad = 0;                      // 1: ads enabled
-    int room_next_ = engine::none;   // scene being entered
-    std::string project_directory;   // source folder, for the desktop dialog layout tool
+    int ad = 0;                        // 1: ads enabled
+    int room_next_ = engine::none;     // scene being entered
+    std::string project_directory;     // source folder, for the desktop dialog layout tool
     std::deque<std::string> load_res;  // cache names of the images loadSprite loaded
-    int remote_init = 0;             // 1 once the remote configuration has arrived
+    int remote_init = 0;               // 1 once the remote configuration has arrived
 
     // The twelve saved maps.
     engine::SavedMap setting;

@@ -5,7 +5,9 @@
 
 namespace framework {
 
-void load_screen::create() { alarm[0] = engine::frames(2); }
+void load_screen::create() {
+    alarm[0] = engine::frames(2);
+}
 
 void load_screen::on_alarm(int index) {
     if (index == 0) startup_goto(world(), kMenuRoom);

@@ -6,7 +6,7 @@ namespace framework {
 
 // Loading scene: opens the world map after two seconds.
 class load_screen final : public engine::Instance {
-public:
+  public:
     void create() override;
     void on_alarm(int index) override;
 };

@@ -16,8 +16,8 @@
 namespace framework {
 
 void startupset(Game& game) {
-    const auto seed = game.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    const auto seed = game.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     game.world.random().seed(seed);
     game.device.power_saving = false;
     FrameworkState& fw = game.fw;
@@ -36,15 +36,19 @@ const std::vector<std::string>& game_languages() {
 
 std::string pick_language(std::string_view device_language) {
     const auto& langs = game_languages();
-    return std::find(langs.begin(), langs.end(), device_language) != langs.end() ? std::string(device_language)
-                                                                                  : std::string("en");
+    return std::find(langs.begin(), langs.end(), device_language) != langs.end()
+               ? std::string(device_language)
+               : std::string("en");
 }
 
-void startup_goto(engine::World& world, int room) { world.goto_scene(room); }
+void startup_goto(engine::World& world, int room) {
+    world.goto_scene(room);
+}
 
 void register_startup_scenes(engine::World& world) {
     world.add_scene({"start", -1, 1024, 575, [](engine::World& w) { w.create<start_ctrl>(512, 287); }});
-    world.add_scene({"loading", kLoadingRoom, 1024, 575, [](engine::World& w) { w.create<load_screen>(0, 0); }});
+    world.add_scene(
+        {"loading", kLoadingRoom, 1024, 575, [](engine::World& w) { w.create<load_screen>(0, 0); }});
     world.add_scene({"menu", kMenuRoom, 1024, 575, nullptr});
 }
 
