@@ -150,9 +150,10 @@ std::vector<float> synthesize(const json& e) {
 
 std::vector<std::uint8_t> encode_wav(const std::vector<float>& samples) {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + samples.size() * 2);
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { out.push_back(std::uint8_t(v)); out.push_back(std::uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i])); };
     const std::uint32_t data = std::uint32_t(samples.size() * 2);
     tag("RIFF");
     u32(36 + data);
