@@ -146,7 +146,7 @@ json keys_json(const std::vector<Key>& keys, const char* a, const char* b) {
     auto sorted = keys;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Key& x, const Key& y) { return x.frame < y.frame; });
     for (const auto& k : sorted) {
-        json j{{"frame", round2(k.frame)}};
+        json j{{"frame", std::lround(k.frame)}};
         j[a] = round2(k.a);
         if (b) j[b] = round2(k.b);
         if (k.stepped) j["curve"] = "stepped";
@@ -208,12 +208,12 @@ json Rig::to_json(const std::string& image_dir) const {
         json so = json::object();
         for (const auto& [s, keys] : an.attach) {
             json t = json::array();
-            for (const auto& [f, n] : keys) t.push_back({{"frame", round2(f)}, {"name", n.empty() ? json(nullptr) : json(n)}});
+            for (const auto& [f, n] : keys) t.push_back({{"frame", std::lround(f)}, {"name", n.empty() ? json(nullptr) : json(n)}});
             so[s]["attachment"] = std::move(t);
         }
         for (const auto& [s, keys] : an.alpha) {
             json t = json::array();
-            for (const auto& [f, a] : keys) t.push_back({{"frame", round2(f)}, {"color", hex({1, 1, 1, a})}});
+            for (const auto& [f, a] : keys) t.push_back({{"frame", std::lround(f)}, {"color", hex({1, 1, 1, a})}});
             so[s]["color"] = std::move(t);
         }
         if (!so.empty()) o["slots"] = std::move(so);

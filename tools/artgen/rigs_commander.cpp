@@ -248,7 +248,7 @@ Rig commander_rig(const json& e) {
             const std::string pre = prefix.at(eq) + set + "_";
             const Theme t = theme(set);
             Look l = bone_look;
-            if (set != "bare") l.base = colour("bone").mix(t.main, 0.22);
+            if (set != "bare") l.base = colour("bone").mix(t.main, 0.12);
             l.hat.clear();
             for (const auto& want : wanted) {
                 const std::string slot = pre + want;
