@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/gfx/draw_self.h"
+#include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
 
 namespace framework {
@@ -43,6 +45,11 @@ void btn::step() {
 }
 
 void btn::destroy() { enable_all_buttons(world()); }
+
+void btn::draw() {
+    engine::Renderer* r = renderer_of(world());
+    if (r && r->image_exists(sprite_index)) engine::draw_self(*r, *this);
+}
 
 void btn_close::user(int message) {
     if (message == kClickMessage) world().send(obj, ev);

@@ -23,6 +23,7 @@ public:
     void press() override { base_press(); }
     void step() override;
     void destroy() override;
+    void draw() override;
 
 protected:
     // The press of every button; a child that tests a condition first simply does not call it.
