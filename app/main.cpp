@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "framework/game.h"
+#include "framework/startup/startup.h"
 
 namespace {
 
@@ -37,9 +39,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const engine::Paths paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
-    engine::World world(cl.seed.value_or(1));
-    world.add_scene({"start", -1, 1024, 575, nullptr});
+    framework::GameOptions options;
+    options.paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
+    options.device_language = cl.lang;
+    options.seed = cl.seed;
+    framework::Game game(std::move(options));
+    engine::World& world = game.world;
+    framework::register_startup_scenes(world);
     world.start("start");
 
     if (cl.headless) {

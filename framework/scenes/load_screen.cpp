@@ -1,13 +1,10 @@
 #include "framework/scenes/load_screen.h"
 
-#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
-#include "framework/touch/btn.h"
 
 namespace framework {
 
@@ -16,7 +13,6 @@ namespace {
 constexpr double kLoadingSeconds = 2;
 constexpr double kLogoScale = 0.35;
 constexpr double kLogoMargin = 20;
-constexpr int kBgDepth = 2;
 
 Sprite load(engine::World& world, const char* path, const char* name) {
     SceneState* s = scene_state(world);
@@ -46,35 +42,6 @@ void load_screen::draw() {
         r->draw_image(logo_.image, 0, s->view.view_x + kLogoMargin + o.x * kLogoScale,
                       s->view.view_y + kLogoMargin + o.y * kLogoScale, kLogoScale, kLogoScale);
     }
-}
-
-void bg::create() {
-    depth = kBgDepth;
-    persistent = true;
-    x = world().scene().width / 2.0;
-    y = world().scene().height / 2.0;
-}
-
-void bg::room_start() {
-    SceneState* s = scene_state(world());
-    if (!s) return;
-    const int scene = world().scene_number();
-    if (scene == room::parental)
-        sprite_index = s->sprites.loadSprite("background/bg_parental.png", "bg_parental").image;
-    else if (scene == room::langSel)
-        sprite_index = s->sprites.loadSprite("background/spr_parentalBack.png", "spr_bg1").image;
-}
-
-void bg::draw() {
-    engine::Renderer* r = renderer_of(world());
-    if (r && r->image_exists(sprite_index)) engine::draw_self(*r, *this);
-}
-
-void bg::back_key() {
-    for (const btn* b : world().each<btn>())
-        if (b->btn_pos != 0) return;
-    if (world().scene_number() != room::menu) return;
-    engine::log_info("back key on the world map: the exit dialog opens here");
 }
 
 }  // namespace framework

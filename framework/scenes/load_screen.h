@@ -2,7 +2,6 @@
 
 #include "engine/core/instance.h"
 #include "framework/sprites/sprite_cache.h"
-#include "framework/touch/touchable.h"
 
 namespace framework {
 
@@ -18,15 +17,6 @@ public:
 private:
     Sprite bg_;
     Sprite logo_;
-};
-
-// Persistent background of the parents' and language scenes; lowest-priority back-key owner.
-class bg final : public engine::Instance, public BackKeyOwner {
-public:
-    void create() override;
-    void room_start() override;
-    void draw() override;
-    void back_key() override;
 };
 
 }  // namespace framework
