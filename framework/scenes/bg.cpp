@@ -5,6 +5,7 @@
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/touch/btn.h"
 
@@ -24,7 +25,7 @@ void bg::create() {
 }
 
 void bg::room_start() {
-    SceneState* s = scene_state(world());
+    FrameworkState* s = scene_state(world());
     if (!s) return;
     const int scene = world().scene_number();
     if (scene == room::parental)

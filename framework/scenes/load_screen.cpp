@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 #include "framework/scenes/scenes.h"
 
 namespace framework {
@@ -15,7 +16,7 @@ constexpr double kLogoScale = 0.35;
 constexpr double kLogoMargin = 20;
 
 Sprite load(engine::World& world, const char* path, const char* name) {
-    SceneState* s = scene_state(world);
+    FrameworkState* s = scene_state(world);
     return s ? s->sprites.loadSprite(path, name) : Sprite{};
 }
 
@@ -34,7 +35,7 @@ void load_screen::step() {
 
 void load_screen::draw() {
     engine::Renderer* r = renderer_of(world());
-    const SceneState* s = scene_state(world());
+    const FrameworkState* s = scene_state(world());
     if (!r || !s) return;
     if (r->image_exists(bg_.image)) r->draw_image(bg_.image, 0, x, y);
     if (r->image_exists(logo_.image)) {

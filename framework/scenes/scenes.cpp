@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "framework/scenes/load_screen.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 #include "framework/scenes/swap_room.h"
 
 namespace framework {
@@ -50,7 +51,7 @@ void register_scenes(engine::World& world) {
 }
 
 void room_goto_ext(engine::World& world, int target, int type, int clear) {
-    if (SceneState* s = scene_state(world)) s->room_next_ = target;
+    if (FrameworkState* s = scene_state(world)) s->room_next_ = target;
     if (clear == 1 && world.scene_name() != kFreeResScene) {
         end_all<free_res_ctrl>(world);
         auto* hop = world.create<free_res_ctrl>(0, 0, 0);
@@ -59,7 +60,7 @@ void room_goto_ext(engine::World& world, int target, int type, int clear) {
         return;
     }
     if (clear == 1)
-        if (SceneState* s = scene_state(world)) s->sprites.FreeRes();
+        if (FrameworkState* s = scene_state(world)) s->sprites.FreeRes();
     if (!world.goto_scene(target)) return;
     end_all<swap_room>(world);
     auto* swap = world.create<swap_room>(0, 0, kSwapRoomDepth);

@@ -9,6 +9,7 @@
 #include "engine/gfx/effects.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 #include "framework/scenes/scenes.h"
 
 namespace framework {
@@ -66,7 +67,7 @@ void swap_room::draw_post() {
 
 void swap_room::draw_fade() {
     engine::Renderer* r = renderer_of(world());
-    const SceneState* s = scene_state(world());
+    const FrameworkState* s = scene_state(world());
     if (!r || !s) return;
     const double w = s->view.display_w;
     const double h = s->view.display_h;
@@ -82,7 +83,7 @@ void swap_room::draw_fade() {
 
 void swap_room::draw_slide() {
     engine::Renderer* r = renderer_of(world());
-    const SceneState* s = scene_state(world());
+    const FrameworkState* s = scene_state(world());
     if (!r || !s) return;
     const double w = s->view.display_w;
     const double h = s->view.display_h;
@@ -118,7 +119,7 @@ void free_res_ctrl::create() {
 
 void free_res_ctrl::room_start() {
     if (world().scene_name() == kFreeResScene) {
-        if (SceneState* s = scene_state(world())) s->sprites.FreeRes();
+        if (FrameworkState* s = scene_state(world())) s->sprites.FreeRes();
         alarm[1] = 1;
         return;
     }
@@ -131,7 +132,7 @@ void free_res_ctrl::on_alarm(int index) {
 
 void free_res_ctrl::draw() {
     engine::Renderer* r = renderer_of(world());
-    const SceneState* s = scene_state(world());
+    const FrameworkState* s = scene_state(world());
     if (!r || !s || world().scene_name() != kFreeResScene || !r->image_exists(screenshot)) return;
     r->draw_image_stretched(screenshot, 0, s->view.view_x, s->view.view_y, s->view.game_width,
                             s->view.game_height);

@@ -7,6 +7,7 @@
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 
 namespace framework {
 
@@ -20,7 +21,7 @@ void enable_all_buttons(engine::World& world) {
 
 void btn::base_press() {
     if (btn_frozen == 1 || btn_pos != 0) return;
-    if (SceneHost* host = scene_host(world())) host->play_effect("click");
+    play_effect(world(), "click");
     btn_pos = 0.1;
     btn_start_scale = image_xscale;
     btn_end_scale = btn_start_scale * 0.95;

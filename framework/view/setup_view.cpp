@@ -3,11 +3,12 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/state.h"
 
 namespace framework {
 
 void setup_view(engine::World& world) {
-    SceneState* s = scene_state(world);
+    FrameworkState* s = scene_state(world);
     engine::Renderer* r = renderer_of(world);
     if (!s || !r) return;
     ViewGlobals& v = s->view;
