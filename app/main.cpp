@@ -8,13 +8,15 @@
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
 #include "framework/game.h"
+#include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
 
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {
-        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {{"frames", world.frame()},
+                                   {"scene", world.scene_name()},
+                                   {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 
@@ -37,13 +39,12 @@ int main(int argc, char** argv) {
     options.paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
     options.device_language = cl.lang;
     options.seed = cl.seed;
-
+    // The runtime outlives the game, so nothing the game frees finds its renderer gone.
     engine::Runtime runtime(cl, options.paths.data_dir());
     if (!runtime.ok()) return 1;
     runtime.set_save_dir(options.paths.save_dir());
-
-    // The runtime outlives the game's world: the world's instances may hold its images and sounds.
     framework::Game game(std::move(options));
+    framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);
     world.start("start");

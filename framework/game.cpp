@@ -3,7 +3,7 @@
 namespace framework {
 
 Game::Game(GameOptions options)
-    : world(options.seed.value_or(1)), paths(std::move(options.paths)), seed(options.seed) {
+    : paths(std::move(options.paths)), seed(options.seed), world(options.seed.value_or(1)) {
     world.context = this;
     device.system = options.system;
     device.language =

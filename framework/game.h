@@ -7,12 +7,17 @@
 
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "framework/sprites/sprite_cache.h"
 #include "framework/state.h"
 #include "platform/analytics.h"
 #include "platform/assets_copy.h"
 #include "platform/breadcrumbs.h"
 #include "platform/device.h"
 #include "platform/remote_config.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace framework {
 
@@ -31,7 +36,6 @@ struct Game final : engine::WorldContext {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    engine::World world;
     engine::Paths paths;
     platform::Device device;
     std::optional<std::uint64_t> seed;
@@ -40,6 +44,11 @@ struct Game final : engine::WorldContext {
     std::unique_ptr<platform::Analytics> analytics;
     platform::AssetsCopy assets_copy;
     FrameworkState fw;
+    // The window, sound and input around the world; null when a test runs the logic alone.
+    engine::Runtime* runtime = nullptr;
+    std::unique_ptr<SpriteBackend> sprite_backend;
+    // Last, so it goes first: instances may still reach the state above while they are cleaned up.
+    engine::World world;
 };
 
 Game& game_of(const engine::Instance& inst);

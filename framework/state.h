@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,17 +7,22 @@
 #include "engine/files/saved_map.h"
 #include "framework/data/game_data.h"
 #include "framework/data/progression_tables.h"
+#include "framework/sprites/sprite_cache.h"
+#include "framework/view/view.h"
 
 namespace framework {
 
 // The framework's globals: saved maps, parsed game data and what start-up derives from them.
 struct FrameworkState {
     // Set first at start-up.
-    int ad = 0;                        // 1: ads enabled
-    int room_next_ = engine::none;     // scene being entered
-    std::string project_directory;     // source folder, for the desktop dialog layout tool
-    std::deque<std::string> load_res;  // cache names of the images loadSprite loaded
-    int remote_init = 0;               // 1 once the remote configuration has arrived
+    int ad = 0;                     // 1: ads enabled
+    int room_next_ = engine::none;  // scene being entered
+    std::string project_directory;  // source folder, for the desktop dialog layout tool
+    int remote_init = 0;            // 1 once the remote configuration has arrived
+
+    // Scene changes: the view globals and the sprite cache (its queue is `load_res`).
+    ViewGlobals view;
+    SpriteCache sprites;
 
     // The twelve saved maps.
     engine::SavedMap setting;

@@ -105,7 +105,8 @@ void Runtime::on_present() {
 }
 
 void Runtime::run(World& world) {
-    attach(world);
+    // Attached already: keep the hooks the game chained onto ours.
+    if (world_ != &world) attach(world);
     auto stop = [&] { return window_closed_ || system_->quit_requested(); };
     if (headless_) {
         const std::int64_t limit = cl_.frames < 0 ? kHeadlessDefaultFrames : cl_.frames;

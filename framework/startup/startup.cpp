@@ -6,8 +6,9 @@
 #include "engine/core/log.h"
 #include "framework/game.h"
 #include "framework/saved/saved_state.h"
-#include "framework/scenes/load_screen.h"
+#include "framework/scenes/scenes.h"
 #include "framework/startup/start_ctrl.h"
+#include "framework/view/setup_view.h"
 
 #ifndef GAME_PROJECT_DIR
 #define GAME_PROJECT_DIR ""
@@ -24,7 +25,6 @@ void startupset(Game& game) {
     fw.ad = 1;
     fw.room_next_ = engine::none;
     fw.project_directory = GAME_PROJECT_DIR;
-    fw.load_res.clear();
     fw.remote_init = 0;
     get_setting(game);
 }
@@ -42,14 +42,15 @@ std::string pick_language(std::string_view device_language) {
 }
 
 void startup_goto(engine::World& world, int room) {
-    world.goto_scene(room);
+    room_goto_ext(world, room, kTransitionFade, 1);
 }
 
 void register_startup_scenes(engine::World& world) {
-    world.add_scene({"start", -1, 1024, 575, [](engine::World& w) { w.create<start_ctrl>(512, 287); }});
-    world.add_scene(
-        {"loading", kLoadingRoom, 1024, 575, [](engine::World& w) { w.create<load_screen>(0, 0); }});
-    world.add_scene({"menu", kMenuRoom, 1024, 575, nullptr});
+    register_scenes(world);
+    world.add_scene({"start", -1, 1024, 575, [](engine::World& w) {
+                         w.create<start_ctrl>(512, 287);
+                         init_display(w);
+                     }});
 }
 
 void dlog_line(Game& game, std::string_view text) {

@@ -25,7 +25,7 @@ std::string pick_language(std::string_view device_language);
 // The boot's scene changes all pass through here, so the transition layer can take them over.
 void startup_goto(engine::World& world, int room);
 
-// The start scene, the loading scene (4) and the world map (13).
+// Every scene of the game, with the start scene.
 void register_startup_scenes(engine::World& world);
 
 // Instances that live across all scenes, created once at (1, 1) in front of the scene.
