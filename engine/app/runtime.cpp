@@ -113,7 +113,8 @@ void Runtime::run(World& world) {
         while (world.frame() < limit && !stop()) world.run_frame();
     } else {
         using clock = std::chrono::steady_clock;
-        const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / kFps));
+        const auto step =
+            std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / kFps));
         auto next = clock::now();
         while (!stop() && (cl_.frames < 0 || world.frame() < cl_.frames)) {
             int steps = 0;

@@ -22,7 +22,7 @@ class Instance;
 // Everything around the World on this machine: a window (or the headless software renderer), text
 // images, sound, input, the small system services, and the loop that runs frames.
 class Runtime {
-public:
+  public:
     // Opens the window or the headless surface; check ok() before use.
     Runtime(const CommandLine& cl, std::filesystem::path data_dir);
     ~Runtime();
@@ -50,7 +50,7 @@ public:
     // Writes the window's current picture.
     bool screenshot(const std::filesystem::path& file);
 
-private:
+  private:
     void poll_events();
     void on_present();
 

@@ -46,7 +46,9 @@ int wav_frames(const std::filesystem::path& file) {
     return bytes > 0 ? std::max(1, static_cast<int>(std::ceil(len / bytes * kFps))) : 0;
 }
 
-double clamp_gain(double g) { return std::isfinite(g) ? std::clamp(g, 0.0, 1.0) : 1.0; }
+double clamp_gain(double g) {
+    return std::isfinite(g) ? std::clamp(g, 0.0, 1.0) : 1.0;
+}
 
 }  // namespace
 
@@ -92,7 +94,9 @@ Audio::~Audio() {
     if (audio_init_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Audio::add_search_dir(std::filesystem::path dir) { dirs_.push_back(std::move(dir)); }
+void Audio::add_search_dir(std::filesystem::path dir) {
+    dirs_.push_back(std::move(dir));
+}
 
 const Audio::Sound* Audio::load(std::string_view name) {
     if (auto it = sounds_.find(name); it != sounds_.end()) return &it->second;
@@ -127,7 +131,9 @@ const Audio::Sound* Audio::load(std::string_view name) {
     return nullptr;
 }
 
-bool Audio::preload(std::string_view name) { return load(name) != nullptr; }
+bool Audio::preload(std::string_view name) {
+    return load(name) != nullptr;
+}
 
 int Audio::length_frames(std::string_view name) {
     const Sound* s = load(name);
@@ -140,7 +146,9 @@ Audio::Voice* Audio::find(VoiceId id) {
     return nullptr;
 }
 
-const Audio::Voice* Audio::find(VoiceId id) const { return const_cast<Audio*>(this)->find(id); }
+const Audio::Voice* Audio::find(VoiceId id) const {
+    return const_cast<Audio*>(this)->find(id);
+}
 
 VoiceId Audio::play(std::string_view name, double gain, bool loop) {
     const Sound* s = load(name);
@@ -242,12 +250,17 @@ bool Audio::voice_alive(const Voice& v) const {
     return v.channel >= 0 && channel_owner_[v.channel] == v.id && Mix_Playing(v.channel);
 }
 
-bool Audio::is_playing(VoiceId id) const { return find(id) != nullptr; }
+bool Audio::is_playing(VoiceId id) const {
+    return find(id) != nullptr;
+}
 
-bool Audio::is_playing(std::string_view name) const { return count_playing(name) > 0; }
+bool Audio::is_playing(std::string_view name) const {
+    return count_playing(name) > 0;
+}
 
 int Audio::count_playing(std::string_view name) const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
 }
 
 std::string Audio::name_of(VoiceId id) const {
@@ -339,7 +352,8 @@ void Audio::update() {
     std::erase_if(voices_, [&](const Voice& v) {
         if (voice_alive(v)) return false;
         if (v.id == music_voice_) music_voice_ = kNoVoice;
-        if (!null_ && !v.stream && v.channel >= 0 && channel_owner_[v.channel] == v.id) channel_owner_[v.channel] = kNoVoice;
+        if (!null_ && !v.stream && v.channel >= 0 && channel_owner_[v.channel] == v.id)
+            channel_owner_[v.channel] = kNoVoice;
         return true;
     });
 }

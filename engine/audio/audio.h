@@ -21,7 +21,7 @@ inline constexpr VoiceId kNoVoice = -1;
 // bookkeeping - what plays, for how many frames, at what gain - without output, counted in frames so
 // a headless run is reproducible.
 class Audio {
-public:
+  public:
     // null_device: never touch a real device. Otherwise a real device, falling back to the null one.
     explicit Audio(bool null_device);
     ~Audio();
@@ -60,7 +60,7 @@ public:
     // Once a frame: drops voices that ended, moves gain ramps, advances the null device's clock.
     void update();
 
-private:
+  private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
         int frames = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@ inline constexpr int kAlarmCount = 12;
 inline constexpr int kUserMessageCount = 16;
 
 class World;
+class SkeletonInstance;
 
 // An outside service's result, delivered to every live instance in the frame's async phase.
 struct AsyncEvent {
@@ -24,10 +26,10 @@ struct AsyncEvent {
 // Base of every object kind. Handlers are empty by default; kinds override what they need.
 class Instance {
 public:
-    Instance() = default;
+    Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
-    virtual ~Instance() = default;
+    virtual ~Instance();
 
     virtual void create() {}
     virtual void destroy() {}
@@ -45,6 +47,8 @@ public:
     virtual void on_alarm(int /*index*/) {}
     virtual void user(int /*message*/) {}
     virtual void animation_end(int /*track*/) {}
+    // A named event of the skeleton's animation on that track, after the frame's pose is applied.
+    virtual void skeleton_event(const std::string& /*name*/, int /*track*/) {}
     virtual void async(const AsyncEvent& /*event*/) {}
 
     InstanceId id() const { return id_; }
@@ -69,6 +73,8 @@ public:
     double image_angle = 0;
     std::uint32_t image_blend = 0xFFFFFF;
     double image_alpha = 1;
+    // The pose when the image is skeletal; the animate hook advances it once a frame.
+    std::unique_ptr<SkeletonInstance> skeleton;
 
 private:
     friend class World;

@@ -20,9 +20,15 @@ constexpr std::uint32_t make_rgb(int r, int g, int b) {
     auto c = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
     return (c(r) << 16) | (c(g) << 8) | c(b);
 }
-constexpr int colour_red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
-constexpr int colour_green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int colour_blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+constexpr int colour_red(std::uint32_t c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+constexpr int colour_green(std::uint32_t c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int colour_blue(std::uint32_t c) {
+    return static_cast<int>(c & 0xFF);
+}
 
 // Hue, saturation and value each on 0..255, as the game's tint formulas are written.
 std::uint32_t make_colour_hsv(double hue, double saturation, double value);

@@ -18,7 +18,9 @@ bool finite_all(std::initializer_list<double> vs) {
     return true;
 }
 
-SDL_FPoint to_fpoint(PointD p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+SDL_FPoint to_fpoint(PointD p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 }  // namespace
 
@@ -28,18 +30,35 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
     if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     const bool plain = angle == 0 && xscale > 0 && yscale > 0 && transform_.sx > 0 && transform_.sy > 0;
     if (plain) {
         SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(rec.tex, c.a);
         const PointD a = transform_.apply(x - ox * xscale, y - oy * yscale);
-        const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                           static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
         const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
-                            static_cast<float>(sw * xscale * transform_.sx), static_cast<float>(sh * yscale * transform_.sy)};
+                            static_cast<float>(sw * xscale * transform_.sx),
+                            static_cast<float>(sh * yscale * transform_.sy)};
         SDL_RenderCopyF(renderer_, rec.tex, &src, &dst);
         return;
     }
+    if (std::abs(transform_.sx - transform_.sy) < 1e-9 && transform_.sx > 0) {
+        // Mirroring about the origin, then turning about it; SDL turns clockwise.
+        SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(rec.tex, c.a);
+        const double kx = std::abs(xscale) * transform_.sx, ky = std::abs(yscale) * transform_.sy;
+        const SDL_FPoint centre{static_cast<float>((xscale < 0 ? sw - ox : ox) * kx),
+                                static_cast<float>((yscale < 0 ? sh - oy : oy) * ky)};
+        const PointD at = transform_.apply(x, y);
+        const SDL_FRect dst{static_cast<float>(at.x - centre.x), static_cast<float>(at.y - centre.y),
+                            static_cast<float>(sw * kx), static_cast<float>(sh * ky)};
+        const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, rec.tex, &src, &dst, -angle, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // A stretched view (camera and port of different shapes): turning shears, so as two triangles.
     SDL_SetTextureColorMod(rec.tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(rec.tex, 255);
     // Counter-clockwise on screen, with y pointing down.
@@ -63,8 +82,8 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
     SDL_RenderGeometry(renderer_, rec.tex, vert, 4, kIndices, 6);
 }
 
-void Renderer::draw_image(ImageId id, double frame, double x, double y, double xscale, double yscale, double angle,
-                          std::uint32_t rgb, double alpha) {
+void Renderer::draw_image(ImageId id, double frame, double x, double y, double xscale, double yscale,
+                          double angle, std::uint32_t rgb, double alpha) {
     Record* rec = find_for_draw(id);
     if (!rec || !std::isfinite(frame)) return;
     int f = static_cast<int>(std::floor(frame)) % rec->frames;
@@ -72,8 +91,9 @@ void Renderer::draw_image(ImageId id, double frame, double x, double y, double x
     quad(*rec, f * rec->w, 0, rec->w, rec->h, rec->ox, rec->oy, x, y, xscale, yscale, angle, rgb, alpha);
 }
 
-void Renderer::draw_image_part(ImageId id, double frame, double left, double top, double w, double h, double x,
-                               double y, double xscale, double yscale, std::uint32_t rgb, double alpha) {
+void Renderer::draw_image_part(ImageId id, double frame, double left, double top, double w, double h,
+                               double x, double y, double xscale, double yscale, std::uint32_t rgb,
+                               double alpha) {
     Record* rec = find_for_draw(id);
     if (!rec || !finite_all({frame, left, top, w, h})) return;
     int f = static_cast<int>(std::floor(frame)) % rec->frames;
@@ -83,8 +103,8 @@ void Renderer::draw_image_part(ImageId id, double frame, double left, double top
     const double t = std::clamp(top, 0.0, static_cast<double>(rec->h));
     const double r = std::clamp(left + w, 0.0, static_cast<double>(rec->w));
     const double b = std::clamp(top + h, 0.0, static_cast<double>(rec->h));
-    quad(*rec, f * rec->w + l, t, r - l, b - t, 0, 0, x + (l - left) * xscale, y + (t - top) * yscale, xscale, yscale, 0,
-         rgb, alpha);
+    quad(*rec, f * rec->w + l, t, r - l, b - t, 0, 0, x + (l - left) * xscale, y + (t - top) * yscale, xscale,
+         yscale, 0, rgb, alpha);
 }
 
 void Renderer::draw_image_stretched(ImageId id, double frame, double x, double y, double w, double h,
@@ -96,7 +116,8 @@ void Renderer::draw_image_stretched(ImageId id, double frame, double x, double y
     quad(*rec, f * rec->w, 0, rec->w, rec->h, 0, 0, x, y, w / rec->w, h / rec->h, 0, rgb, alpha);
 }
 
-void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha, bool outline) {
+void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha,
+                         bool outline) {
     if (!finite_all({x1, y1, x2, y2, alpha})) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

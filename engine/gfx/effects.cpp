@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 // One box pass along a row or column, with edge pixels repeated.
-void box_pass(std::vector<Rgba>& px, int count, int stride, std::size_t start, int radius, std::vector<Rgba>& line) {
+void box_pass(std::vector<Rgba>& px, int count, int stride, std::size_t start, int radius,
+              std::vector<Rgba>& line) {
     line.resize(count);
     for (int i = 0; i < count; ++i) line[i] = px[start + static_cast<std::size_t>(i) * stride];
     const int n = 2 * radius + 1;
@@ -30,7 +31,9 @@ void box_pass(std::vector<Rgba>& px, int count, int stride, std::size_t start, i
     }
 }
 
-int to_radius(double r) { return std::isfinite(r) && r > 0 ? static_cast<int>(std::min(std::lround(r), 512L)) : 0; }
+int to_radius(double r) {
+    return std::isfinite(r) && r > 0 ? static_cast<int>(std::min(std::lround(r), 512L)) : 0;
+}
 
 ImageId blurred(Renderer& r, ImageId source, int rx, int ry) {
     auto px = r.read_image(source);
@@ -47,9 +50,11 @@ ImageId blurred(Renderer& r, ImageId source, int rx, int ry) {
 void blur_pixels(PixelBuffer& px, int radius_x, int radius_y) {
     std::vector<Rgba> line;
     if (radius_x > 0)
-        for (int y = 0; y < px.h; ++y) box_pass(px.pixels, px.w, 1, static_cast<std::size_t>(y) * px.w, radius_x, line);
+        for (int y = 0; y < px.h; ++y)
+            box_pass(px.pixels, px.w, 1, static_cast<std::size_t>(y) * px.w, radius_x, line);
     if (radius_y > 0)
-        for (int x = 0; x < px.w; ++x) box_pass(px.pixels, px.h, px.w, static_cast<std::size_t>(x), radius_y, line);
+        for (int x = 0; x < px.w; ++x)
+            box_pass(px.pixels, px.h, px.w, static_cast<std::size_t>(x), radius_y, line);
 }
 
 ImageId blur_horizontal(Renderer& r, ImageId source, double radius) {
@@ -60,8 +65,8 @@ ImageId blur(Renderer& r, ImageId source, double radius) {
     return blurred(r, source, to_radius(radius), to_radius(radius));
 }
 
-void draw_image_grey_below(Renderer& r, ImageId id, double frame, double x, double y, double border, double xscale,
-                           double yscale, std::uint32_t rgb, double alpha) {
+void draw_image_grey_below(Renderer& r, ImageId id, double frame, double x, double y, double border,
+                           double xscale, double yscale, std::uint32_t rgb, double alpha) {
     if (!r.image_exists(id)) {
         r.draw_image(id, frame, x, y);  // logs the stale handle once
         return;
@@ -73,7 +78,8 @@ void draw_image_grey_below(Renderer& r, ImageId id, double frame, double x, doub
         RectD c{-kFar, top, 2 * kFar, bottom - top};
         if (outer) {
             const double l = std::max(c.x, outer->x), t = std::max(c.y, outer->y);
-            const double rr = std::min(c.x + c.w, outer->x + outer->w), b = std::min(c.y + c.h, outer->y + outer->h);
+            const double rr = std::min(c.x + c.w, outer->x + outer->w),
+                         b = std::min(c.y + c.h, outer->y + outer->h);
             c = {l, t, std::max(0.0, rr - l), std::max(0.0, b - t)};
         }
         r.set_clip(c);

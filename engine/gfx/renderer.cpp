@@ -1,5 +1,4 @@
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/renderer_internal.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,13 +7,18 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/gfx/renderer_internal.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::uint32_t slot_of(ImageId id) { return static_cast<std::uint32_t>(id & 0xFFFFFFFF); }
-constexpr std::uint32_t generation_of(ImageId id) { return static_cast<std::uint32_t>(id >> 32); }
+constexpr std::uint32_t slot_of(ImageId id) {
+    return static_cast<std::uint32_t>(id & 0xFFFFFFFF);
+}
+constexpr std::uint32_t generation_of(ImageId id) {
+    return static_cast<std::uint32_t>(id >> 32);
+}
 constexpr ImageId make_id(std::uint32_t slot, std::uint32_t gen) {
     return (static_cast<ImageId>(gen) << 32) | static_cast<ImageId>(slot);
 }
@@ -66,7 +70,8 @@ bool Renderer::init(bool headless, const std::string& title, int w, int h) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         log_error(std::string("renderer failed: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
@@ -132,7 +137,8 @@ void Renderer::set_overlay_size(double w, double h) {
 void Renderer::ensure_frame_image() {
     const int w = std::max(1, static_cast<int>(std::lround(view_.port_w)));
     const int h = std::max(1, static_cast<int>(std::lround(view_.port_h)));
-    if (image_exists(frame_image_) && image_width(frame_image_) == w && image_height(frame_image_) == h) return;
+    if (image_exists(frame_image_) && image_width(frame_image_) == w && image_height(frame_image_) == h)
+        return;
     free_image(frame_image_);
     frame_image_ = create_image(w, h);
 }
@@ -197,7 +203,9 @@ void Renderer::end_frame() {
         }
 }
 
-void Renderer::present() { SDL_RenderPresent(renderer_); }
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 // Images ---------------------------------------------------------------------------------------
 
@@ -232,7 +240,9 @@ Renderer::Record* Renderer::find(ImageId id) {
     return rec.live && rec.generation == generation_of(id) ? &rec : nullptr;
 }
 
-const Renderer::Record* Renderer::find(ImageId id) const { return const_cast<Renderer*>(this)->find(id); }
+const Renderer::Record* Renderer::find(ImageId id) const {
+    return const_cast<Renderer*>(this)->find(id);
+}
 
 Renderer::Record* Renderer::find_for_draw(ImageId id) {
     Record* rec = find(id);
@@ -316,11 +326,21 @@ bool Renderer::free_image(ImageId id) {
     return true;
 }
 
-bool Renderer::image_exists(ImageId id) const { return find(id) != nullptr; }
-int Renderer::image_width(ImageId id) const { return find(id) ? find(id)->w : 0; }
-int Renderer::image_height(ImageId id) const { return find(id) ? find(id)->h : 0; }
-int Renderer::image_frames(ImageId id) const { return find(id) ? find(id)->frames : 0; }
-SDL_Texture* Renderer::texture(ImageId id) const { return find(id) ? find(id)->tex : nullptr; }
+bool Renderer::image_exists(ImageId id) const {
+    return find(id) != nullptr;
+}
+int Renderer::image_width(ImageId id) const {
+    return find(id) ? find(id)->w : 0;
+}
+int Renderer::image_height(ImageId id) const {
+    return find(id) ? find(id)->h : 0;
+}
+int Renderer::image_frames(ImageId id) const {
+    return find(id) ? find(id)->frames : 0;
+}
+SDL_Texture* Renderer::texture(ImageId id) const {
+    return find(id) ? find(id)->tex : nullptr;
+}
 
 void Renderer::set_origin(ImageId id, double ox, double oy) {
     if (Record* rec = find(id)) {
@@ -339,7 +359,8 @@ PointD Renderer::origin(ImageId id) const {
 }
 
 int Renderer::image_count() const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.live; }));
+    return static_cast<int>(
+        std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.live; }));
 }
 
 bool Renderer::begin_image(ImageId id) {
@@ -373,7 +394,9 @@ void Renderer::clear(std::uint32_t rgb, double alpha) {
 
 ImageId Renderer::capture_screen() {
     Record* f = find(frame_image_);
-    if (!f) return create_image(std::max(1, static_cast<int>(view_.port_w)), std::max(1, static_cast<int>(view_.port_h)));
+    if (!f)
+        return create_image(std::max(1, static_cast<int>(view_.port_w)),
+                            std::max(1, static_cast<int>(view_.port_h)));
     SDL_Texture* src = f->tex;
     const int w = f->w, h = f->h;
     ImageId id = create_image(w, h);
@@ -397,8 +420,10 @@ ImageId Renderer::capture_screen() {
 void Renderer::set_clip(RectD r) {
     const PointD a = transform_.apply(r.x, r.y);
     const PointD b = transform_.apply(r.x + r.w, r.y + r.h);
-    const int x1 = static_cast<int>(std::lround(std::min(a.x, b.x))), y1 = static_cast<int>(std::lround(std::min(a.y, b.y)));
-    const int x2 = static_cast<int>(std::lround(std::max(a.x, b.x))), y2 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    const int x1 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+              y1 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const int x2 = static_cast<int>(std::lround(std::max(a.x, b.x))),
+              y2 = static_cast<int>(std::lround(std::max(a.y, b.y)));
     // An empty SDL clip means "none", so an empty rectangle clips to a pixel outside every target.
     const SDL_Rect rect = x2 > x1 && y2 > y1 ? SDL_Rect{x1, y1, x2 - x1, y2 - y1} : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(renderer_, &rect);
@@ -441,7 +466,8 @@ std::optional<PixelBuffer> Renderer::read_image(ImageId id) {
     out.w = full_w;
     out.h = h;
     out.pixels.resize(static_cast<std::size_t>(full_w) * h);
-    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), full_w * 4);
+    const int rc =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), full_w * 4);
     SDL_SetRenderTarget(renderer_, prev);
     if (!SDL_RectEmpty(&prev_clip)) SDL_RenderSetClipRect(renderer_, &prev_clip);
     if (temp) SDL_DestroyTexture(temp);

@@ -40,7 +40,7 @@ enum class DrawSpace { scene, overlay, window, image };
 // image the size of the view port; ending the frame copies it into the window centred, unless the
 // automatic drawing is switched off, and the post-draw stage then draws in window pixels.
 class Renderer {
-public:
+  public:
     // A real window with an accelerated renderer (software if none).
     static std::unique_ptr<Renderer> create_window(const std::string& title, int w, int h);
     // No display: the dummy video driver and the software renderer on its off-screen surface.
@@ -137,7 +137,7 @@ public:
     // The desaturated copy of an image (R = G = B), made once and freed with the image.
     ImageId grey_copy(ImageId id);
 
-private:
+  private:
     struct Record;
     struct TargetState;
     Renderer() = default;
@@ -149,8 +149,8 @@ private:
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
-    void quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x, double y,
-              double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
+    void quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
+              double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
 
     bool headless_ = false;
     SDL_Window* window_ = nullptr;

@@ -51,7 +51,9 @@ void Input::key_up(KeyCode k) {
     if (held_.erase(k)) released_.insert(k);
 }
 
-const TouchState& Input::touch(int i) const { return i >= 0 && i < kMaxTouches ? touches_[i] : kNoTouch; }
+const TouchState& Input::touch(int i) const {
+    return i >= 0 && i < kMaxTouches ? touches_[i] : kNoTouch;
+}
 
 PointD Input::touch_scene(int i) const {
     const PointD w = touch_window(i);
@@ -63,21 +65,29 @@ PointD Input::touch_overlay(int i) const {
     return view_ ? view_->window_to_overlay(w) : w;
 }
 
-PointD Input::pointer_scene() const { return view_ ? view_->window_to_scene(pointer_) : pointer_; }
+PointD Input::pointer_scene() const {
+    return view_ ? view_->window_to_scene(pointer_) : pointer_;
+}
 
 void Input::consume_touch_press(int i) {
     if (i >= 0 && i < kMaxTouches) touches_[i].pressed = false;
 }
 
-bool Input::back_pressed() const { return key_pressed(SDLK_ESCAPE) || key_pressed(SDLK_AC_BACK); }
+bool Input::back_pressed() const {
+    return key_pressed(SDLK_ESCAPE) || key_pressed(SDLK_AC_BACK);
+}
 
 void Input::consume_back() {
     pressed_.erase(SDLK_ESCAPE);
     pressed_.erase(SDLK_AC_BACK);
 }
 
-bool Input::ctrl() const { return key_held(SDLK_LCTRL) || key_held(SDLK_RCTRL); }
-bool Input::shift() const { return key_held(SDLK_LSHIFT) || key_held(SDLK_RSHIFT); }
+bool Input::ctrl() const {
+    return key_held(SDLK_LCTRL) || key_held(SDLK_RCTRL);
+}
+bool Input::shift() const {
+    return key_held(SDLK_LSHIFT) || key_held(SDLK_RSHIFT);
+}
 
 int Input::finger_slot(std::int64_t finger, bool create) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;

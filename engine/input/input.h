@@ -26,7 +26,7 @@ struct TouchState {
 // What the player did this frame. Up to five touches from the touch screen, the left mouse button
 // as touch 0; SDL's own touch-to-mouse and mouse-to-touch copies are ignored, so nothing arrives twice.
 class Input {
-public:
+  public:
     // Scene and overlay positions are read through this view (the renderer's).
     void set_view(const View* view) { view_ = view; }
     void begin_frame();
@@ -66,7 +66,7 @@ public:
     PointD pointer_window() const { return pointer_; }
     PointD pointer_scene() const;
 
-private:
+  private:
     int finger_slot(std::int64_t finger, bool create);
     PointD finger_point(float nx, float ny) const;
 

@@ -97,7 +97,8 @@ void InputScript::parse(std::string_view text, std::string_view source) {
         }
         events_.push_back(ev);
     }
-    std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
 }
 
 void InputScript::apply(std::int64_t frame, Input& input) {
@@ -106,14 +107,21 @@ void InputScript::apply(std::int64_t frame, Input& input) {
     for (const ScriptEvent& ev : events_) {
         if (ev.frame != frame) continue;
         switch (ev.kind) {
-            case ScriptEvent::Kind::down: input.touch_down(ev.touch, ev.x, ev.y); break;
-            case ScriptEvent::Kind::move: input.touch_move(ev.touch, ev.x, ev.y); break;
-            case ScriptEvent::Kind::up: input.touch_up(ev.touch); break;
+            case ScriptEvent::Kind::down:
+                input.touch_down(ev.touch, ev.x, ev.y);
+                break;
+            case ScriptEvent::Kind::move:
+                input.touch_move(ev.touch, ev.x, ev.y);
+                break;
+            case ScriptEvent::Kind::up:
+                input.touch_up(ev.touch);
+                break;
             case ScriptEvent::Kind::key:
                 input.key_down(ev.key);
                 keys_to_release_.push_back(ev.key);
                 break;
-            case ScriptEvent::Kind::screenshot: break;
+            case ScriptEvent::Kind::screenshot:
+                break;
         }
     }
 }
@@ -125,6 +133,8 @@ std::vector<std::string> InputScript::screenshots(std::int64_t frame) const {
     return out;
 }
 
-std::int64_t InputScript::last_frame() const { return events_.empty() ? -1 : events_.back().frame; }
+std::int64_t InputScript::last_frame() const {
+    return events_.empty() ? -1 : events_.back().frame;
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct ScriptEvent {
 };
 
 class InputScript {
-public:
+  public:
     bool load(const std::filesystem::path& file);
     void parse(std::string_view text, std::string_view source = "script");
     // Applies the events of this frame; a key is held for exactly this frame.
@@ -35,7 +35,7 @@ public:
     const std::vector<ScriptEvent>& events() const { return events_; }
     std::int64_t last_frame() const;
 
-private:
+  private:
     std::vector<ScriptEvent> events_;
     std::vector<KeyCode> keys_to_release_;
 };

@@ -13,7 +13,7 @@ class TextRenderer;
 // Non-blocking message boxes, drawn over the game's own overlay (SDL's message box blocks). The game
 // keeps running; a press anywhere closes the front box and is not seen by the game.
 class MessageBoxes {
-public:
+  public:
     MessageBoxes(Renderer& renderer, TextRenderer& text);
     ~MessageBoxes();
     MessageBoxes(const MessageBoxes&) = delete;
@@ -28,7 +28,7 @@ public:
     // In overlay coordinates, after the game's overlay.
     void draw();
 
-private:
+  private:
     Renderer& renderer_;
     TextRenderer& text_;
     std::deque<std::string> queue_;

@@ -62,7 +62,8 @@ std::optional<long long> SystemServices::prompt_integer(std::string_view title, 
         return a;
     }
     if (headless_) {
-        log_warning("integer prompt '" + std::string(title) + "' without an answer; using " + std::to_string(initial));
+        log_warning("integer prompt '" + std::string(title) + "' without an answer; using " +
+                    std::to_string(initial));
         return initial;
     }
     std::string typed = std::to_string(initial);

@@ -12,7 +12,7 @@ class TextRenderer;
 
 // Small services of the desktop or phone the game runs on.
 class SystemServices {
-public:
+  public:
     SystemServices(Renderer& renderer, TextRenderer& text, bool headless);
 
     // Clipboard; headless keeps the text here only.
@@ -37,7 +37,7 @@ public:
     std::optional<long long> prompt_integer(std::string_view title, long long initial);
     void queue_prompt_answer(std::optional<long long> answer) { answers_.push_back(answer); }
 
-private:
+  private:
     Renderer& renderer_;
     TextRenderer& text_;
     bool headless_;

@@ -23,7 +23,8 @@ SDL_Color sdl_colour(std::uint32_t rgb) {
 
 // A transparent image the height of a line, for an empty text.
 SDL_Surface* blank_surface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
     return s;
 }
@@ -108,10 +109,13 @@ TTF_Font* TextRenderer::font(const char* file, int size, int outline) {
     return nullptr;
 }
 
-bool TextRenderer::fonts_ok() { return font(text_style(0).font_file, 16, 0) && font(text_style(2).font_file, 16, 0); }
+bool TextRenderer::fonts_ok() {
+    return font(text_style(0).font_file, 16, 0) && font(text_style(2).font_file, 16, 0);
+}
 
 SDL_Surface* TextRenderer::render_surface(int size, std::string_view text, int style_number, int wrap) {
-    if (!is_text_style(style_number)) log_once(LogLevel::warning, "unknown text style " + std::to_string(style_number));
+    if (!is_text_style(style_number))
+        log_once(LogLevel::warning, "unknown text style " + std::to_string(style_number));
     const TextStyle& st = text_style(style_number);
     size = std::clamp(size, 1, kMaxSize);
     TTF_Font* f = font(st.font_file, size, 0);
@@ -146,7 +150,9 @@ ImageId TextRenderer::render_text(int size, std::string_view text, int style, in
 
 ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style, int box_w, int box_h) {
     if (box_w <= 0 && box_h <= 0) return render_text(size, text, style);
-    auto fits = [&](SDL_Surface* s) { return s && (box_w <= 0 || s->w <= box_w) && (box_h <= 0 || s->h <= box_h); };
+    auto fits = [&](SDL_Surface* s) {
+        return s && (box_w <= 0 || s->w <= box_w) && (box_h <= 0 || s->h <= box_h);
+    };
     // The largest size that fits; sizes fit monotonically closely enough for a halving search.
     int lo = kMinSize, hi = std::max(size, kMinSize);
     SDL_Surface* best = nullptr;

@@ -17,7 +17,7 @@ namespace engine {
 
 // Texts become images once, when a screen builds; the caller owns every image returned.
 class TextRenderer {
-public:
+  public:
     // Fonts are looked up in each folder in turn (the shipped data's fonts, then the system's).
     TextRenderer(Renderer& renderer, std::vector<std::filesystem::path> font_dirs);
     ~TextRenderer();
@@ -37,7 +37,7 @@ public:
     std::vector<char32_t> missing_glyphs(int style, std::string_view text);
     bool fonts_ok();
 
-private:
+  private:
     _TTF_Font* font(const char* file, int size, int outline);
     SDL_Surface* render_surface(int size, std::string_view text, int style, int wrap);
     std::vector<std::filesystem::path> dirs_;

@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/files/paths.h"
 #include "engine/gfx/renderer.h"
-#include "engine/skeleton/skeleton_data.h"
 
 namespace framework {
 
@@ -29,13 +28,19 @@ ImageHandle FileSpriteBackend::load_image(const std::string& path) {
     return image == engine::kNoImage ? kNoSprite : image;
 }
 
+void FileSpriteBackend::set_skeleton_loader(LoadSkeleton load, SkeletonStandIn stand_in) {
+    load_skeleton_ = std::move(load);
+    skeleton_stand_in_ = std::move(stand_in);
+}
+
 std::shared_ptr<const engine::SkeletonData> FileSpriteBackend::load_skeleton(const std::string& path) {
     const auto file = paths_.find(path);
     if (!file) return nullptr;
-    auto data = engine::load_skeleton_data(*file);
-    // The loader never fails on its own; its stand-in counts as a failure here so the player is told.
-    if (!data || data->placeholder) return nullptr;
-    return data;
+    if (!load_skeleton_) {
+        engine::log_error("no skeleton loader for " + path);
+        return nullptr;
+    }
+    return load_skeleton_(*file);
 }
 
 bool FileSpriteBackend::image_exists(ImageHandle image) const { return renderer_.image_exists(image); }
@@ -58,7 +63,7 @@ Sprite FileSpriteBackend::placeholder(const std::string& path) {
     }
     Sprite s;
     s.image = placeholder_;
-    if (engine::is_skeleton_path(path)) s.skeleton = engine::placeholder_skeleton(path);
+    if (skeleton_stand_in_ && path.ends_with(".json")) s.skeleton = skeleton_stand_in_(path);
     return s;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/sprites/sprite_cache.h"
@@ -17,7 +19,11 @@ namespace framework {
 class FileSpriteBackend final : public SpriteBackend {
 public:
     using ShowMessage = std::function<void(const std::string&)>;
+    // Null when the file cannot be used; the skeleton library plugs in here.
+    using LoadSkeleton = std::function<std::shared_ptr<const engine::SkeletonData>(const std::filesystem::path&)>;
+    using SkeletonStandIn = std::function<std::shared_ptr<const engine::SkeletonData>(const std::string& path)>;
     FileSpriteBackend(engine::Renderer& renderer, const engine::Paths& paths, ShowMessage show);
+    void set_skeleton_loader(LoadSkeleton load, SkeletonStandIn stand_in);
     ~FileSpriteBackend() override;
     FileSpriteBackend(const FileSpriteBackend&) = delete;
     FileSpriteBackend& operator=(const FileSpriteBackend&) = delete;
@@ -33,6 +39,8 @@ private:
     engine::Renderer& renderer_;
     const engine::Paths& paths_;
     ShowMessage show_;
+    LoadSkeleton load_skeleton_;
+    SkeletonStandIn skeleton_stand_in_;
     ImageHandle placeholder_ = kNoSprite;
 };
 

@@ -2,48 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "tests/framework/fake_sprites.h"
 
 namespace {
 
 using framework::ImageHandle;
+using test::FakeBackend;
 using framework::Sprite;
 using framework::SpriteCache;
-
-// Hands out handles that are never reused, so a stale handle is plainly stale.
-class FakeBackend : public framework::SpriteBackend {
-public:
-    std::set<std::string> missing;
-    std::map<std::string, int> loads;
-    std::vector<std::string> messages;
-    std::set<ImageHandle> live;
-    std::vector<ImageHandle> freed;
-    static constexpr ImageHandle kPlaceholder = 7;
-
-    ImageHandle load_image(const std::string& path) override {
-        ++loads[path];
-        if (missing.count(path)) return framework::kNoSprite;
-        live.insert(next_);
-        return next_++;
-    }
-    std::shared_ptr<const engine::SkeletonData> load_skeleton(const std::string& path) override {
-        ++loads[path];
-        return nullptr;
-    }
-    bool image_exists(ImageHandle image) const override { return image == kPlaceholder || live.count(image); }
-    void free_image(ImageHandle image) override {
-        freed.push_back(image);
-        live.erase(image);
-    }
-    Sprite placeholder(const std::string&) override { return Sprite{kPlaceholder, nullptr, false}; }
-    void show_message(const std::string& text) override { messages.push_back(text); }
-
-private:
-    ImageHandle next_ = 100;
-};
 
 class SpriteCacheTest : public ::testing::Test {
 protected:

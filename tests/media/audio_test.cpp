@@ -1,10 +1,11 @@
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "media_fixture.h"
 
@@ -34,7 +35,7 @@ void write_wav(const fs::path& file, double seconds) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("media_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir / "sound");

@@ -23,7 +23,7 @@ PixelBuffer solid(int w, int h, Rgba c) {
 }
 
 class ImageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = media_test::headless(200, 100);
         ASSERT_TRUE(r);
@@ -71,10 +71,10 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
     EXPECT_EQ(r->image_width(s), 10);
     r->center_origin(s);
     const auto px = frame([&] {
-        r->draw_image(s, 1, 20, 20);                                // blue, centred on (20, 20)
-        r->draw_image(s, 0, 60, 20, 2, 2, 0, 0x00FF00);             // white tinted green, 20 x 20
-        r->draw_image(s, 2.5, 100, 20);                             // frame 2 wraps to 0
-        r->draw_image(s, 0, 140, 20, 1, 1, 0, engine::kWhite, 0);   // invisible
+        r->draw_image(s, 1, 20, 20);                               // blue, centred on (20, 20)
+        r->draw_image(s, 0, 60, 20, 2, 2, 0, 0x00FF00);            // white tinted green, 20 x 20
+        r->draw_image(s, 2.5, 100, 20);                            // frame 2 wraps to 0
+        r->draw_image(s, 0, 140, 20, 1, 1, 0, engine::kWhite, 0);  // invisible
     });
     EXPECT_TRUE(is_colour(px.at(16, 16), 0, 0, 255));
     EXPECT_TRUE(is_colour(px.at(14, 14), 0, 0, 0));
@@ -104,14 +104,14 @@ TEST_F(ImageTest, PartStretchClipAndNoBlending) {
     const ImageId q = r->image_from_pixels(quads);
     const ImageId half = r->image_from_pixels(solid(10, 10, {0, 0, 255, 128}));
     const auto px = frame([&] {
-        r->draw_image_part(q, 0, 10, 0, 10, 20, 0, 0);     // only the green half
-        r->draw_image_stretched(q, 0, 40, 0, 80, 20);      // 4x wide: red 40..80, green 80..120
+        r->draw_image_part(q, 0, 10, 0, 10, 20, 0, 0);  // only the green half
+        r->draw_image_stretched(q, 0, 40, 0, 80, 20);   // 4x wide: red 40..80, green 80..120
         r->set_clip({130, 0, 10, 100});
-        r->draw_rect(120, 0, 200, 100, 0xFFFFFF);          // only 130..140 shows
+        r->draw_rect(120, 0, 200, 100, 0xFFFFFF);  // only 130..140 shows
         r->reset_clip();
         r->draw_rect(150, 50, 200, 100, 0xFF0000);
         r->set_blending(false);
-        r->draw_image(half, 0, 160, 60);                    // replaces the red, keeps its alpha
+        r->draw_image(half, 0, 160, 60);  // replaces the red, keeps its alpha
         r->set_blending(true);
     });
     EXPECT_TRUE(is_colour(px.at(5, 10), 0, 255, 0));

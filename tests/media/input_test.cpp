@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/input/input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "media_fixture.h"
 
@@ -38,7 +38,7 @@ SDL_Event key(Uint32 type, SDL_Keycode k) {
 }
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         view.window_w = 1000;
         view.window_h = 500;
@@ -88,7 +88,8 @@ TEST_F(InputTest, MouseAndFingerCopiesAreNotDeliveredTwice) {
 
     in.begin_frame();
     in.handle_event(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
-    in.handle_event(mouse(SDL_MOUSEBUTTONDOWN, 500, 250, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // copy of the finger
+    in.handle_event(
+        mouse(SDL_MOUSEBUTTONDOWN, 500, 250, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // copy of the finger
     pressed = 0;
     for (int i = 0; i < engine::kMaxTouches; ++i) pressed += in.touch_pressed(i);
     EXPECT_EQ(pressed, 1);

@@ -13,7 +13,7 @@ namespace media_test {
 
 // Collects what is logged while a test runs.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         old_ = engine::set_log_sink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
     }
@@ -25,7 +25,7 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     engine::LogSink old_;
 };
 

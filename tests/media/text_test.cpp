@@ -9,11 +9,12 @@
 namespace {
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = media_test::headless(200, 100);
         ASSERT_TRUE(r);
-        text = std::make_unique<engine::TextRenderer>(*r, engine::TextRenderer::default_font_dirs(GAME_TEST_DATA_DIR));
+        text = std::make_unique<engine::TextRenderer>(
+            *r, engine::TextRenderer::default_font_dirs(GAME_TEST_DATA_DIR));
         ASSERT_TRUE(text->fonts_ok());
     }
     void TearDown() override { text.reset(); }
@@ -29,7 +30,8 @@ TEST_F(TextTest, EveryStyleCoversLatinTurkishAndCyrillic) {
         "Português Español Français Deutsch: ãõâêôáíóúñçœæ",
     };
     for (int style : {0, 2, 4, 5, 6, 22})
-        for (const auto& s : samples) EXPECT_TRUE(text->missing_glyphs(style, s).empty()) << style << ": " << s;
+        for (const auto& s : samples)
+            EXPECT_TRUE(text->missing_glyphs(style, s).empty()) << style << ": " << s;
     EXPECT_FALSE(text->missing_glyphs(0, "\xE4\xB8\x80").empty());  // a CJK ideograph: not in the font
 }
 

@@ -1,9 +1,11 @@
+#include "engine/gfx/view.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/view.h"
 #include "media_fixture.h"
 
 namespace {
@@ -49,8 +51,10 @@ TEST_P(ViewTable, ReferenceRectangleLandsOnExpectedWindowPixels) {
     auto at = [&](double x, double y) { return px.at(static_cast<int>(x), static_cast<int>(y)); };
     const double mx = (c.x1 + c.x2) / 2, my = (c.y1 + c.y2) / 2;
     EXPECT_TRUE(is_colour(at(mx, my), 255, 0, 0));
-    for (auto [x, y] : {PointD{c.x1 + 3, c.y1 + 3}, PointD{c.x2 - 3, c.y2 - 3}}) EXPECT_TRUE(is_colour(at(x, y), 255, 0, 0));
-    for (auto [x, y] : {PointD{c.x1 - 3, my}, PointD{c.x2 + 3, my}, PointD{mx, c.y1 - 3}, PointD{mx, c.y2 + 3}})
+    for (auto [x, y] : {PointD{c.x1 + 3, c.y1 + 3}, PointD{c.x2 - 3, c.y2 - 3}})
+        EXPECT_TRUE(is_colour(at(x, y), 255, 0, 0));
+    for (auto [x, y] :
+         {PointD{c.x1 - 3, my}, PointD{c.x2 + 3, my}, PointD{mx, c.y1 - 3}, PointD{mx, c.y2 + 3}})
         EXPECT_TRUE(is_colour(at(x, y), 0, 0, 0)) << x << "," << y;
 
     // The same point read back from window pixels, as a touch would be.
@@ -59,7 +63,10 @@ TEST_P(ViewTable, ReferenceRectangleLandsOnExpectedWindowPixels) {
     EXPECT_NEAR(s.y, 230, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ViewTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ViewCase>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 TEST(ViewTest, OverlayStaysPutWhileTheCameraMovesAndZooms) {
     auto r = media_test::headless(400, 200);
