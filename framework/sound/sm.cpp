@@ -9,7 +9,9 @@ namespace framework {
 
 namespace {
 
-bool is_music_type(int type) { return type == snd_type::music || type == snd_type::scene_music; }
+bool is_music_type(int type) {
+    return type == snd_type::music || type == snd_type::scene_music;
+}
 
 }  // namespace
 

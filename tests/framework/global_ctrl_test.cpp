@@ -19,7 +19,7 @@ namespace room = framework::room;
 using framework::Saved;
 
 class GlobalCtrlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g = fwtest::make_game(dir.path());
         g->fw.current_mod = "en";

@@ -1,3 +1,5 @@
+#include "framework/text/localisation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 
 #include "engine/app/runtime.h"
 #include "framework/global/global_ctrl.h"
-#include "framework/text/localisation.h"
 #include "game_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ using framework::localize;
 
 // A game on a headless runtime, so the shared text images are real images.
 class LocTest : public ::testing::Test {
-protected:
+  protected:
     LocTest() {
         engine::CommandLine cl;
         cl.headless = true;
@@ -102,7 +103,8 @@ TEST_F(LocTest, PlaceholderTakesTheValueInEveryLanguage) {
     make_ctrl("en");
     EXPECT_EQ(localize(g->fw, "exp", "12"), "EXP: +12");
     EXPECT_EQ(localize(g->fw, "reach", std::string("3")), "Reach LVL 3 to open");
-    EXPECT_EQ(localize(g->fw, "ok", "12"), "OK") << "a value for a text without a placeholder changes nothing";
+    EXPECT_EQ(localize(g->fw, "ok", "12"), "OK")
+        << "a value for a text without a placeholder changes nothing";
     for (std::string_view lang : framework::kLanguageOrder) {
         g->fw.current_mod = std::string(lang);
         framework::change_loc(g->fw);

@@ -22,7 +22,7 @@ namespace snd_type = framework::snd_type;
 namespace room = framework::room;
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g = fwtest::make_game(dir.path());
         g->world.create<framework::sound_manager>(1, 1);
@@ -56,9 +56,9 @@ TEST_F(SoundTest, EachTypeStartsAtItsVolumeOrSilentWhenSwitchedOff) {
         const char* off_key;
         double gain;
     };
-    for (const Case& c : {Case{snd_type::effect, "effect_on", 0.5}, Case{snd_type::music, "music_on", 0.25},
-                          Case{snd_type::scene_music, "music_on", 0.25},
-                          Case{snd_type::lasting_effect, "effect_on", 0.5}}) {
+    for (const Case& c :
+         {Case{snd_type::effect, "effect_on", 0.5}, Case{snd_type::music, "music_on", 0.25},
+          Case{snd_type::scene_music, "music_on", 0.25}, Case{snd_type::lasting_effect, "effect_on", 0.5}}) {
         s.set(c.off_key, 1);
         EXPECT_DOUBLE_EQ(out().gain(sm().play("a", 1, c.type)), c.gain) << c.type;
         s.set(c.off_key, 0);
@@ -159,7 +159,7 @@ TEST_F(SoundTest, SceneMusicRunsOnAcrossScreensAndThePauseKeepsTheBattleSounds) 
 }
 
 class SliderTest : public SoundTest {
-protected:
+  protected:
     void SetUp() override {
         SoundTest::SetUp();
         framework::init_loc_text(*g);
@@ -209,7 +209,8 @@ TEST_F(SliderTest, DraggingSetsTheVolumeOnTheTrackAndSavesOnceAtTheRelease) {
     EXPECT_DOUBLE_EQ(out().gain(scene_music), 0);
     EXPECT_DOUBLE_EQ(out().gain(effect), 1);
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is saved during the drag";
-    EXPECT_DOUBLE_EQ(out().gain(sm().play("victory_sound", 1, snd_type::music)), 0) << "new music starts silent";
+    EXPECT_DOUBLE_EQ(out().gain(sm().play("victory_sound", 1, snd_type::music)), 0)
+        << "new music starts silent";
 
     touch(false, 310, 300);
     EXPECT_EQ(s->pressed, 0);
