@@ -29,6 +29,9 @@ const std::set<std::string> kElevenFiles = {
     "user_params.json", "sk_stats.json", "squads_cnt.json",  "units_xp.json",
     "unit_trial_cnt.json", "unit_reward_cnt.json", "mark_new.json"};
 
+// Each clearing scene change spends one frame in the free-resources scene on its way.
+constexpr long kHop = 1;
+
 // Frames at which boot milestones were first seen; -1 = already before the first frame.
 struct Milestones {
     long objects = -2;
@@ -61,8 +64,8 @@ TEST(Startup, FirstStartWritesElevenFilesAndEndsInTheWorldMapThroughLoading) {
     TempDir dir;
     auto g = make_game(dir.path());
     const auto m = run_boot(*g, 200);
-    EXPECT_EQ(m.loading, 0);
-    EXPECT_EQ(m.menu, 0 + 2 * 60);
+    EXPECT_EQ(m.loading, 0 + kHop);
+    EXPECT_EQ(m.menu, 0 + kHop + 2 * 60 + kHop);
     EXPECT_EQ(g->world.scene_name(), "menu");
     EXPECT_EQ(files_in(dir.path()), kElevenFiles);
     EXPECT_EQ(g->fw.run_count, 1);
@@ -80,18 +83,18 @@ TEST(Startup, SevenPersistentObjectsAreMadeOnceInOrderAndOutliveTheStartScene) {
         run_boot(*g, 700, {{150, [&] { post_copy_report(*g); }}});
         ASSERT_EQ(g->world.scene_name(), "menu");
         std::vector<std::uint64_t> order;
-        auto one = [&](auto* inst, int count) {
+        auto one = [&](auto* inst, int count, double x = 1) {
             ASSERT_NE(inst, nullptr);
             EXPECT_EQ(count, 1);
             EXPECT_TRUE(inst->persistent);
-            EXPECT_EQ(inst->x, 1);
+            EXPECT_EQ(inst->x, x);
             order.push_back(inst->creation_order());
         };
         auto& w = g->world;
         one(w.first<framework::sound_manager>(), w.count<framework::sound_manager>());
         one(w.first<framework::global_ctrl>(), w.count<framework::global_ctrl>());
         one(w.first<framework::mtPool>(), w.count<framework::mtPool>());
-        one(w.first<framework::bg>(), w.count<framework::bg>());
+        one(w.first<framework::bg>(), w.count<framework::bg>(), 512);  // it moves to the scene's centre
         one(w.first<framework::metrica_ctrl>(), w.count<framework::metrica_ctrl>());
         one(w.first<framework::reward_ctrl>(), w.count<framework::reward_ctrl>());
         one(w.first<framework::mediation>(), w.count<framework::mediation>());
@@ -141,13 +144,15 @@ TEST(Startup, BootTimingTable) {
         std::map<long, std::function<void()>> before;
         if (c.copy_at >= 0) before[c.copy_at] = [&] { post_copy_report(*g); };
         if (c.remote_at >= 0) before[c.remote_at] = [&] { scripted(*g).deliver(); };
-        const long frames = c.want.menu >= 0 ? c.want.menu + 1 : c.want.loading + 1;
+        const long want_loading = c.want.loading + kHop;
+        const long want_menu = c.want.menu + 2 * kHop;
+        const long frames = c.want.menu >= 0 ? want_menu + 1 : want_loading + 1;
         const auto m = run_boot(*g, frames, before);
         EXPECT_EQ(m.objects, c.want.objects);
         EXPECT_EQ(m.mediator, c.want.mediator);
-        EXPECT_EQ(m.loading, c.want.loading);
+        EXPECT_EQ(m.loading, want_loading);
         if (c.want.menu >= 0) {
-            EXPECT_EQ(m.menu, c.want.menu);
+            EXPECT_EQ(m.menu, want_menu);
         }
     }
 }
@@ -162,7 +167,7 @@ TEST(Startup, FirstRunIsDecidedAtTheCopyReportSoAStartEndedDuringItsWaitsIsNotFi
     }
     auto g = make_game(dir.path(), {.system = System::android});
     const auto m = run_boot(*g, 120);
-    EXPECT_EQ(m.loading, framework::start_ctrl::kLogoFrames - 1 + 20);
+    EXPECT_EQ(m.loading, framework::start_ctrl::kLogoFrames - 1 + 20 + kHop);
     // The desktop never writes the marker.
     TempDir desk;
     auto d = make_game(desk.path());
