@@ -91,6 +91,13 @@ TEST_F(SoundTest, StopAllEndsEffectsAndMusicButNotSceneMusicOrLastingEffects) {
     EXPECT_TRUE(sm().list_all_sounds[0].empty());
     EXPECT_TRUE(sm().list_all_sounds[1].empty());
     EXPECT_EQ(sm().list_all_sounds[2].size(), 1u);
+    EXPECT_EQ(sm().get_play_cnt("s0"), 0) << "stopped sounds leave the counts at once";
+    EXPECT_EQ(sm().get_play_cnt("s2"), 1);
+
+    const auto stream = sm().play("intro", 0, snd_type::music);
+    EXPECT_EQ(sm().list_all_sounds[1].back().stream, stream);
+    EXPECT_TRUE(out().find(stream)->stream);
+    EXPECT_EQ(out().find(stream)->name, "intro.ogg");
 }
 
 TEST_F(SoundTest, NoStackOfAPlayingSoundStartsNothingAndCountsNothing) {
