@@ -25,8 +25,8 @@ using framework::Game;
 using platform::System;
 
 const std::set<std::string> kElevenFiles = {
-    "setting.json",  "metrica.json",   "sound_settings.json", "upd.map",
-    "user_params.json", "sk_stats.json", "squads_cnt.json",  "units_xp.json",
+    "setting.json",        "metrica.json",         "sound_settings.json", "upd.map",
+    "user_params.json",    "sk_stats.json",        "squads_cnt.json",     "units_xp.json",
     "unit_trial_cnt.json", "unit_reward_cnt.json", "mark_new.json"};
 
 // Each clearing scene change spends one frame in the free-resources scene on its way.
@@ -40,7 +40,9 @@ struct Milestones {
     long menu = -2;
 };
 
-void post_copy_report(Game& g) { g.world.post_async({std::string(platform::kAssetsCopyEvent), nlohmann::json::object()}); }
+void post_copy_report(Game& g) {
+    g.world.post_async({std::string(platform::kAssetsCopyEvent), nlohmann::json::object()});
+}
 
 Milestones run_boot(Game& g, long frames, const std::map<long, std::function<void()>>& before = {}) {
     Milestones m;
@@ -120,17 +122,48 @@ TEST(Startup, BootTimingTable) {
         {"desktop", System::desktop, true, true, -1, -1, {-1, -1, 0, 120}},
         {"phone, not first run", System::ios, false, true, -1, -1, {L, L + 10, L + 20, L + 20 + 120}},
         {"phone, remote during last wait", System::ios, false, true, -1, L + 13, {L, L + 10, L + 14, -2}},
-        {"android, copy report before logo end", System::android, false, true, -1, -1, {L, L + 10, L + 20, -2}},
-        {"android, copy report after logo end", System::android, false, false, L + 31, -1,
+        {"android, copy report before logo end",
+         System::android,
+         false,
+         true,
+         -1,
+         -1,
+         {L, L + 10, L + 20, -2}},
+        {"android, copy report after logo end",
+         System::android,
+         false,
+         false,
+         L + 31,
+         -1,
          {L + 31, L + 41, L + 51, -2}},
         {"android first run", System::android, true, true, -1, -1, {L, L + S3, L + 2 * S3, -2}},
-        {"android first run, late copy report", System::android, true, false, L + 50, -1,
+        {"android first run, late copy report",
+         System::android,
+         true,
+         false,
+         L + 50,
+         -1,
          {L + 50, L + 50 + S3, L + 50 + 2 * S3, -2}},
-        {"android first run, remote during last wait", System::android, true, true, -1, L + S3 + 40,
+        {"android first run, remote during last wait",
+         System::android,
+         true,
+         true,
+         -1,
+         L + S3 + 40,
          {L, L + S3, L + S3 + 41, -2}},
-        {"android first run, remote before the last wait", System::android, true, true, -1, 20,
+        {"android first run, remote before the last wait",
+         System::android,
+         true,
+         true,
+         -1,
+         20,
          {L, L + S3, L + S3 + 1, -2}},
-        {"android, copy report never comes", System::android, false, false, -1, -1,
+        {"android, copy report never comes",
+         System::android,
+         false,
+         false,
+         -1,
+         -1,
          {L + framework::start_ctrl::kCopyReportWait, L + framework::start_ctrl::kCopyReportWait + 10,
           L + framework::start_ctrl::kCopyReportWait + 20, -2}},
     };
@@ -140,7 +173,8 @@ TEST(Startup, BootTimingTable) {
         if (!c.first_run) {
             ASSERT_TRUE(engine::write_text_file(dir.path() / "first_start.txt", "kek"));
         }
-        auto g = make_game(dir.path(), {.system = c.system, .scripted_remote = true, .auto_copy_report = c.auto_copy});
+        auto g = make_game(dir.path(),
+                           {.system = c.system, .scripted_remote = true, .auto_copy_report = c.auto_copy});
         std::map<long, std::function<void()>> before;
         if (c.copy_at >= 0) before[c.copy_at] = [&] { post_copy_report(*g); };
         if (c.remote_at >= 0) before[c.remote_at] = [&] { scripted(*g).deliver(); };
@@ -183,7 +217,9 @@ TEST(Startup, LanguagePick) {
         bool setting_written_by_pick;
     };
     const Case cases[] = {
-        {nullptr, "de", "de", true}, {nullptr, "it", "en", true}, {nullptr, "ru", "ru", true},
+        {nullptr, "de", "de", true},
+        {nullptr, "it", "en", true},
+        {nullptr, "ru", "ru", true},
         {"fr", "de", "fr", false},
     };
     for (const auto& c : cases) {
@@ -254,7 +290,8 @@ TEST(Startup, RemoteConfigurationStartAndFlag) {
     for (bool with_file : {false, true}) {
         TempDir dir;
         if (with_file) {
-            ASSERT_TRUE(engine::write_text_file(dir.path() / "remote_config.json", R"({"enable_advideo": 1})"));
+            ASSERT_TRUE(
+                engine::write_text_file(dir.path() / "remote_config.json", R"({"enable_advideo": 1})"));
         }
         auto g = make_game(dir.path());
         g->world.start("start");
@@ -271,12 +308,14 @@ TEST(Startup, DlogWritesEachValueAsABreadcrumb) {
     auto g = make_game(dir.path());
     framework::dlog(*g, "lang", 3, 2.5);
     const auto& lines = dynamic_cast<platform::MemoryBreadcrumbs&>(*g->breadcrumbs).lines();
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), (std::vector<std::string>{"lang", "3", "2.5"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+              (std::vector<std::string>{"lang", "3", "2.5"}));
 }
 
 TEST(Startup, HeadlessGameEndsInTheWorldMap) {
     TempDir dir;
-    const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 600 --save-dir " + dir.path().string() + " 2>/dev/null";
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 600 --save-dir " +
+                            dir.path().string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
