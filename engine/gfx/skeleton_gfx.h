@@ -17,8 +17,8 @@ void draw_skeleton(Renderer& r, const SkeletonInstance& skeleton, const Skeleton
                    SkeletonColor tint = {});
 // The instance's pose at its placement (x, y, scales, angle) tinted by image_blend and image_alpha.
 void draw_skeleton(Renderer& r, const Instance& inst);
-void draw_skeleton_frame(Renderer& r, const std::shared_ptr<const SkeletonData>& data, std::string_view animation,
-                         double frame, std::string_view skin, const SkeletonPlacement& at,
-                         SkeletonColor tint = {});
+void draw_skeleton_frame(Renderer& r, const std::shared_ptr<const SkeletonData>& data,
+                         std::string_view animation, double frame, std::string_view skin,
+                         const SkeletonPlacement& at, SkeletonColor tint = {});
 
 }  // namespace engine
