@@ -211,6 +211,30 @@ TEST_F(SkeletonDraw, PartImagesLoadOnceWithTheSkeleton) {
     EXPECT_EQ(cache().load_res_size(), loaded + 2);
 }
 
+// A given animation frame without an owning instance, drawn into an off-screen image's own pixels.
+TEST_F(SkeletonDraw, AnimationFrameDrawsIntoAnImage) {
+    const auto data = cache().loadSprite(kAllySwordsman, kAllySwordsman).skeleton;
+    ASSERT_TRUE(data);
+    auto draw = [&](double frame) {
+        const engine::ImageId canvas = gfx().create_image(200, 200);
+        EXPECT_TRUE(gfx().begin_image(canvas));
+        engine::draw_skeleton_frame(gfx(), data, "attack_1", frame, "", {100, 190, 1, 1, 0});
+        gfx().end_image();
+        auto px = gfx().read_image(canvas);
+        gfx().free_image(canvas);
+        return px ? *px : engine::PixelBuffer{};
+    };
+    const engine::PixelBuffer rest = draw(0), swing = draw(21);
+    int opaque = 0, changed = 0;
+    for (int y = 0; y < rest.h; ++y)
+        for (int x = 0; x < rest.w; ++x) {
+            opaque += rest.at(x, y).a > 200;
+            changed += rest.at(x, y).a != swing.at(x, y).a;
+        }
+    EXPECT_GT(opaque, 1000);
+    EXPECT_GT(changed, 100);  // the swing moved the sword
+}
+
 // Every unit rig in the art manifest shows up where it stands; allies in the top row, enemies below.
 // GAME_RIG_SHOT=<file.png> keeps the picture.
 TEST_F(SkeletonDraw, EveryUnitRigDraws) {
