@@ -109,7 +109,9 @@ void remove_sk_equip_slots(engine::SkeletonInstance& rig, const engine::SavedMap
         for (std::string_view set : sk_set_groups(slot)) {
             // The bare group follows the slot being filled alone: an empty slot keeps it.
             const bool hide = set == kBare ? worn_set != nullptr : (!worn_set || *worn_set != set);
-            if (hide) rig.hide_group(sk_group_name(slot, set));
+            // Which pieces a set has is the rig's art; a set without pieces here has nothing to hide.
+            const std::string group = sk_group_name(slot, set);
+            if (hide && rig.data().find_group(group)) rig.hide_group(group);
         }
     }
 }

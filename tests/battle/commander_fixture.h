@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/commander/frame_tables.h"
 #include "battle/commander/skeleton.h"
 #include "battle_harness.h"
 #include "engine/files/saved_map.h"
@@ -112,7 +113,7 @@ inline std::vector<framework::item_record> test_item_pool() {
 }
 
 class CommanderFixture : public ::testing::Test {
-  protected:
+  public:
     CommanderFixture() {
         user.set("skeleton_hp", 1000);
         user.set("skeleton_damage", 40);
