@@ -336,11 +336,13 @@ TEST_F(Commander, BurstHitsWhatItsRadiusMeetsAndCanSee) {
         auto* bolt = h.world.create<sk_projectile>(1000, 300, -10000, h.state, item, 100, 1);
         bolt->target = a->id();
         bolt->bolt_state = BoltState::homing;
+        const engine::InstanceId id = bolt->id();
+        const double radius = bolt->attack_radius;
         h.run(25);
-        EXPECT_FALSE(h.world.exists(bolt->id()));
+        EXPECT_FALSE(h.world.exists(id));
         EXPECT_LT(a->cur_hp, a->max_hp);
         EXPECT_GE(a->max_hp - a->cur_hp, 80);
-        EXPECT_EQ(b->cur_hp < b->max_hp, item == 26) << "radius " << bolt->attack_radius;
+        EXPECT_EQ(b->cur_hp < b->max_hp, item == 26) << "radius " << radius;
         EXPECT_EQ(ally->cur_hp, ally->max_hp);
         for (battle::unit* u : h.world.each<battle::unit>()) h.world.destroy(u);
         h.run(1);
@@ -358,9 +360,9 @@ TEST_F(Commander, LostBoltIsRemovedAndItsLoopStops) {
 
     // One with something far ahead flies on to it.
     battle::unit* ahead = still_enemy(5000, 350);
-    auto* bolt = h.world.create<sk_projectile>(3000, 300, -10000, h.state, 29, 100, 1);
+    const engine::InstanceId bolt = h.world.create<sk_projectile>(3000, 300, -10000, h.state, 29, 100, 1)->id();
     h.run(60);
-    EXPECT_FALSE(h.world.exists(bolt->id()));
+    EXPECT_FALSE(h.world.exists(bolt));
     EXPECT_LT(ahead->cur_hp, ahead->max_hp);
 }
 
