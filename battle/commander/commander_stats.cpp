@@ -15,7 +15,8 @@ double usable(const engine::SavedMap& map, std::string_view key, double fallback
     const double v = map.number(key, fallback);
     if (std::isfinite(v) && v >= lowest) return v;
     engine::log_once(engine::LogLevel::warning, std::string(map_name) + " " + std::string(key) + " is " +
-                                                    std::to_string(v) + ": using " + std::to_string(fallback));
+                                                    std::to_string(v) + ": using " +
+                                                    std::to_string(fallback));
     return fallback;
 }
 

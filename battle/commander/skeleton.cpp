@@ -199,7 +199,8 @@ void skeleton::walk(const std::string& start_anim) {
         if (!blocked_at(next_x + 70, y)) {
             const double lo = state().border_left;
             const double hi = state().border_right;
-            x = std::max(lo, std::min(next_x, hi));  // a right border left of the left one holds him at the left
+            x = std::max(lo,
+                         std::min(next_x, hi));  // a right border left of the left one holds him at the left
         }
     }
     if (move_direction_x != 0) mirror_x = sign(move_direction_x);
@@ -268,7 +269,8 @@ void skeleton::melee_strike() {
         if (const auto b = hit_box(*u); b && box_meets_rect(*b, left, top, right, bottom)) units.push_back(u);
     std::vector<construction*> builds;
     for (construction* c : world().each<construction>())
-        if (const auto b = hit_box(*c); b && box_meets_rect(*b, left, top, right, bottom)) builds.push_back(c);
+        if (const auto b = hit_box(*c); b && box_meets_rect(*b, left, top, right, bottom))
+            builds.push_back(c);
 
     const bool crit = rnd.random_range(0, 1) <= kCritChance;
     const double swing = stats.damage * (crit ? 4 : 1);
@@ -303,7 +305,8 @@ void skeleton::ranged_strike() {
         engine::log_once(engine::LogLevel::error, "a ranged commander holds no staff: no bolt");
         return;
     }
-    world().create<sk_projectile>(x + 70 * facing(), y - 70, -10000, state(), right_hand, stats.magic, facing());
+    world().create<sk_projectile>(x + 70 * facing(), y - 70, -10000, state(), right_hand, stats.magic,
+                                  facing());
 }
 
 // Damage and death --------------------------------------------------------------------------
@@ -358,7 +361,8 @@ void skeleton::draw() {
     const auto fill = fw->sprites.image("hp_full");
     if (r->image_exists(base)) r->draw_image(base, 0, x, y - 255);
     if (r->image_exists(fill))
-        r->draw_image_part(fill, 0, 0, 0, bar_width(), 6, x - 40, y - 258, 1, 1, engine::make_rgb(21, 221, 11));
+        r->draw_image_part(fill, 0, 0, 0, bar_width(), 6, x - 40, y - 258, 1, 1,
+                           engine::make_rgb(21, 221, 11));
 }
 
 }  // namespace battle

@@ -40,7 +40,8 @@ int worn_item(const engine::SavedMap& user_params, std::string_view slot,
     const double v = user_params.number(slot, framework::kNone);
     if (v == framework::kNone) return framework::kNone;
     if (!std::isfinite(v) || v < 0 || v != std::floor(v) || v >= static_cast<double>(item_pool.size())) {
-        engine::log_once(engine::LogLevel::warning, "worn " + std::string(slot) + " holds " + std::to_string(v) +
+        engine::log_once(engine::LogLevel::warning, "worn " + std::string(slot) + " holds " +
+                                                        std::to_string(v) +
                                                         ", which is no item: the slot counts as empty");
         return framework::kNone;
     }
@@ -79,10 +80,11 @@ std::vector<int> get_equip_skills(const engine::SavedMap& user_params,
 const std::vector<std::string_view>& sk_set_groups(std::string_view slot) {
     static const std::vector<std::string_view> head{"ent", "imp", kBare, "noble_sir", "spires"};
     static const std::vector<std::string_view> right_hand{
-        "ent",   "imp",  "bare",   "glass",      "eternal", "snake", "lightpaladin", "darkpaladin",  "bronze",
-        "steel", "iron", "spires", "darkmadman", "druid",   "warlock", "volcano",    "punctusdagger"};
-    static const std::vector<std::string_view> left_hand{"ent",    "imp",       "bare",        "tovask",  "spires",
-                                                         "magicbook", "goldenglove", "lighthorn", "darkhorn"};
+        "ent",          "imp",         "bare",    "glass",   "eternal",      "snake",
+        "lightpaladin", "darkpaladin", "bronze",  "steel",   "iron",         "spires",
+        "darkmadman",   "druid",       "warlock", "volcano", "punctusdagger"};
+    static const std::vector<std::string_view> left_hand{
+        "ent", "imp", "bare", "tovask", "spires", "magicbook", "goldenglove", "lighthorn", "darkhorn"};
     static const std::vector<std::string_view> body{"ent", "imp", kBare, "tea_enjoyer", "spires"};
     static const std::vector<std::string_view> legs{"ent", "imp", kBare, "spires"};
     static const std::vector<std::string_view> empty;
@@ -105,7 +107,8 @@ void remove_sk_equip_slots(engine::SkeletonInstance& rig, const engine::SavedMap
                            const std::vector<framework::item_record>& item_pool) {
     for (std::string_view slot : kEquipSlotOrder) {
         const int id = worn_item(user_params, slot, item_pool);
-        const std::string* worn_set = id == framework::kNone ? nullptr : &item_pool[static_cast<std::size_t>(id)].set;
+        const std::string* worn_set =
+            id == framework::kNone ? nullptr : &item_pool[static_cast<std::size_t>(id)].set;
         for (std::string_view set : sk_set_groups(slot)) {
             // The bare group follows the slot being filled alone: an empty slot keeps it.
             const bool hide = set == kBare ? worn_set != nullptr : (!worn_set || *worn_set != set);

@@ -72,12 +72,14 @@ inline nlohmann::json commander_rig_doc() {
                                                                         {"laugh_radius_spell", 16},
                                                                         {"tovask_skull_spell", 20}})
         anims[name] = {{"frames", frames}};
-    return {{"bones", {{{"name", "root"}}}},
-            {"slots", {{{"name", "box"}, {"bone", "root"}, {"attachment", "box"}}}},
-            {"skins",
-             {{"default",
-               {{"box", {{"box", {{"type", "boundingbox"}, {"vertices", {-40, -130, 40, -130, 40, 0, -40, 0}}}}}}}}}},
-            {"animations", anims}};
+    return {
+        {"bones", {{{"name", "root"}}}},
+        {"slots", {{{"name", "box"}, {"bone", "root"}, {"attachment", "box"}}}},
+        {"skins",
+         {{"default",
+           {{"box",
+             {{"box", {{"type", "boundingbox"}, {"vertices", {-40, -130, 40, -130, 40, 0, -40, 0}}}}}}}}}},
+        {"animations", anims}};
 }
 
 inline nlohmann::json bolt_rig_doc(int hit) {
@@ -85,8 +87,8 @@ inline nlohmann::json bolt_rig_doc(int hit) {
             {"animations", {{"fly", {{"frames", 20}}}, {"blow", {{"frames", hit + 14}}}}}};
 }
 
-inline framework::item_record item(std::string type, std::string set, std::map<std::string, double, std::less<>> params,
-                                   int skill = -1) {
+inline framework::item_record item(std::string type, std::string set,
+                                   std::map<std::string, double, std::less<>> params, int skill = -1) {
     framework::item_record r;
     r.type = std::move(type);
     r.set = std::move(set);
@@ -131,7 +133,8 @@ class CommanderFixture : public ::testing::Test {
                     it = bolt_rigs
                              .emplace(std::string(name),
                                       engine::parse_skeleton_data(
-                                          bolt_rig_doc(battle::get_skeleton_attack_frame(name)), std::string(path), "."))
+                                          bolt_rig_doc(battle::get_skeleton_attack_frame(name)),
+                                          std::string(path), "."))
                              .first;
                 return it->second;
             }

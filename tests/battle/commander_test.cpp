@@ -85,7 +85,8 @@ TEST_F(Commander, WalkRampsToItsSpeedsInExactTenths) {
         double speed;
         const char* anim;
     };
-    for (const Case& k : std::vector<Case>{{0.5, 5, 7.5, "walk"}, {-0.8, 8, 12, "slow_run"}, {1, 10, 15, "run"}}) {
+    for (const Case& k :
+         std::vector<Case>{{0.5, 5, 7.5, "walk"}, {-0.8, 8, 12, "slow_run"}, {1, 10, 15, "run"}}) {
         battle::skeleton* c = make();
         c->x = 5000;
         h.run(1);
@@ -174,8 +175,8 @@ TEST_F(Commander, ComboChainsThreeSwingsAtTheTableFrames) {
     EXPECT_EQ(chain.idle_at, 37);
     EXPECT_EQ(c->combo_cnt, 0);
     EXPECT_EQ(chain.sounds,
-              (std::vector<std::string>{"snd_attack_1", "snd_impact_attack_1", "snd_attack_2", "snd_impact_attack_2",
-                                        "snd_attack_1", "snd_impact_attack_1"}));
+              (std::vector<std::string>{"snd_attack_1", "snd_impact_attack_1", "snd_attack_2",
+                                        "snd_impact_attack_2", "snd_attack_1", "snd_impact_attack_1"}));
 }
 
 TEST_F(Commander, ClosedWindowEndsTheSwingAndFreezesTheWalk) {
@@ -360,7 +361,8 @@ TEST_F(Commander, LostBoltIsRemovedAndItsLoopStops) {
 
     // One with something far ahead flies on to it.
     battle::unit* ahead = still_enemy(5000, 350);
-    const engine::InstanceId bolt = h.world.create<sk_projectile>(3000, 300, -10000, h.state, 29, 100, 1)->id();
+    const engine::InstanceId bolt =
+        h.world.create<sk_projectile>(3000, 300, -10000, h.state, 29, 100, 1)->id();
     h.run(60);
     EXPECT_FALSE(h.world.exists(bolt));
     EXPECT_LT(ahead->cur_hp, ahead->max_hp);
@@ -421,7 +423,9 @@ TEST_F(Commander, SpellCastsAtItsFrameThenFreezes) {
     battle::skeleton* c = make();
     c->x = 1000;
     std::vector<std::pair<std::string, double>> casts;
-    c->do_spell = [&](battle::skeleton& s, std::string_view name) { casts.emplace_back(name, s.anim_frame()); };
+    c->do_spell = [&](battle::skeleton& s, std::string_view name) {
+        casts.emplace_back(name, s.anim_frame());
+    };
     c->set_anim("laugh_radius_spell", false);
     h.run(16);
     EXPECT_EQ(casts, (std::vector<std::pair<std::string, double>>{{"laugh_radius_spell", 7}}));

@@ -1,10 +1,11 @@
+#include "battle/equipment/equipment.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "battle/commander/commander_stats.h"
 #include "battle/commander/frame_tables.h"
-#include "battle/equipment/equipment.h"
 #include "commander_fixture.h"
 #include "engine/files/json_file.h"
 #include "engine/skeleton/skeleton_instance.h"
@@ -171,7 +172,8 @@ TEST_F(RigDressing, TheRigAndThePoolAgreeOnTheGroups) {
 TEST_F(RigDressing, EachSlotShowsItsWornSetOrItsBareGroup) {
     // Nothing worn: every slot shows its bare group alone.
     battle::remove_sk_equip_slots(*rig, worn({}), pool);
-    for (auto slot : battle::kEquipSlotOrder) EXPECT_EQ(visible(slot), std::vector<std::string>{"bare"}) << slot;
+    for (auto slot : battle::kEquipSlotOrder)
+        EXPECT_EQ(visible(slot), std::vector<std::string>{"bare"}) << slot;
 
     // Worn sets show alone; a set with no group in that slot leaves it without any piece.
     rig->reset_all_slots();
