@@ -99,6 +99,10 @@ void editor_ctrl::destroy() {
     free_images();
 }
 
+void editor_ctrl::clean_up() {
+    free_images();
+}
+
 void editor_ctrl::free_images() {
     engine::Renderer* r = editor_renderer(world());
     if (r) {

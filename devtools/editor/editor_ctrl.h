@@ -37,6 +37,7 @@ class editor_ctrl final : public framework::touchable, public framework::BackKey
 
     void create() override;
     void destroy() override;
+    void clean_up() override;
     void begin_step() override;
     void step() override;
     void user(int message) override;
