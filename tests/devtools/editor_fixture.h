@@ -107,7 +107,7 @@ class Editor {
         game->fw.user_params.set("cur_lvl", cur_lvl);
         w.start("menu");
         w.create<framework::mtPool>(1, 1, -1);
-        if (cur_lvl >= 0) w.start("generator");
+        if (cur_lvl >= 0 && cur_lvl < static_cast<int>(game->fw.level_settings.size())) w.start("generator");
     }
     ~Editor() {
         game.reset();
@@ -127,6 +127,15 @@ class Editor {
         next([=](engine::Input& in) { in.touch_down(0, x, y); });
         frames();
         next([](engine::Input& in) { in.touch_up(0); });
+        frames();
+    }
+    void right_click(double x, double y) {
+        next([=](engine::Input& in) {
+            in.touch_move(0, x, y);
+            in.right_button(true);
+        });
+        frames();
+        next([](engine::Input& in) { in.right_button(false); });
         frames();
     }
     void drag(double x1, double y1, double x2, double y2, bool ctrl_key = false) {
@@ -159,6 +168,10 @@ class Editor {
     fs::path dir_;
     std::vector<std::function<void(engine::Input&)>> pending_;
 };
+
+inline int current(Editor& ed) {
+    return static_cast<int>(ed.game->fw.user_params.number("cur_lvl", -99));
+}
 
 // The centre of an object's box, where a press lands on it.
 inline engine::PointD centre_of(const devtools::ed_object& o) {
