@@ -99,10 +99,10 @@ void editor_bg_ctrl::global_press() {
 void editor_bg_ctrl::draw() {
     engine::Renderer* r = editor_renderer(world());
     const auto* bgs = selected_bgs();
-    if (!r || !bgs) return;
-    const auto centres = strip_centres(world(), *bgs);
+    if (!r) return;
+    const auto centres = bgs ? strip_centres(world(), *bgs) : std::vector<double>{};
     const double cy = world().scene().height / 2.0;
-    for (std::size_t i = 0; i < bgs->size(); ++i) {
+    for (std::size_t i = 0; bgs && i < bgs->size(); ++i) {
         const engine::ImageId img = image(world(), back_name((*bgs)[i]));
         if (!r->image_exists(img)) continue;
         const double hw = r->image_width(img) / 2.0;
@@ -111,6 +111,10 @@ void editor_bg_ctrl::draw() {
         r->draw_line(centres[i] - hw, 470, centres[i] + hw, 470, kRed);
         r->draw_rect(centres[i] - hw, 345, centres[i] + hw, 355, kMagenta);
     }
+    // The ends of the level: under the objects, so they never hide one.
+    const double end = 340 + (centres.size() > 1 ? centres.back() - centres.front() : 0);
+    r->draw_rect(320, 0, 340, world().scene().height, kRed);
+    r->draw_rect(end, 0, end + 20, world().scene().height, kRed);
 }
 
 void editor_bg_ctrl::draw_end() {
@@ -131,9 +135,6 @@ void editor_bg_ctrl::draw_end() {
         }
     }
     r->draw_line(kGeneratorStart, 0, kGeneratorStart, 575, kCyan);
-    const double b = 340 + (centres.size() > 1 ? centres.back() - centres.front() : 0);
-    r->draw_rect(320, 0, 340, sh, kRed);
-    r->draw_rect(b, 0, b + 20, sh, kRed);
 }
 
 void editor_bg_ctrl::draw_gui() {
