@@ -102,8 +102,9 @@ TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
         sw.saved_params->health_point,
         ed.game->fw.enemy_unit_config.at("swordsman").parameters[1].health_point * std::sqrt(2.0));
 
+    const engine::InstanceId wid = w->id();
     ed.tap(900, 100);  // outside the window and the unit
-    EXPECT_FALSE(ed.world().exists(w->id()));
+    EXPECT_FALSE(ed.world().exists(wid));
     EXPECT_EQ(sw.param_win, engine::none);
 }
 
