@@ -53,6 +53,8 @@ std::optional<double> prompt_number(const engine::World& world, const std::strin
     // The prompt's own loop took the button's release: a held touch would otherwise stay held.
     if (engine::Input* in = editor_input(world)) in->resync_mouse();
     if (!answer) return std::nullopt;
+    // The prompt takes whole numbers: its default accepted as it stands keeps the real value.
+    if (*answer == static_cast<long long>(shown)) return value;
     return static_cast<double>(*answer);
 }
 

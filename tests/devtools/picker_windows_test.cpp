@@ -90,6 +90,9 @@ TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
     sys.queue_prompt_answer(0);  // the loader would drop the unit: refused
     ed.tap(300, 300);
     EXPECT_DOUBLE_EQ(sw.saved_params->health_point, 250);
+    sys.queue_prompt_answer(2);  // the default shown for 1.75, accepted: the value is not rounded
+    ed.tap(300, 350);            // attack_cd row
+    EXPECT_DOUBLE_EQ(sw.saved_params->attack_cd, 1.75);
     sys.queue_prompt_answer(std::nullopt);  // cancelled
     ed.tap(300, 400);                       // damage row
     EXPECT_DOUBLE_EQ(sw.saved_params->damage, 17.5);
