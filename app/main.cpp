@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/editor/level_picker.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
@@ -14,9 +15,8 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {{"frames", world.frame()},
-                                   {"scene", world.scene_name()},
-                                   {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {
+        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
     std::cout << line.dump() << std::endl;
 }
 
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);
+    if (game.device.is_desktop()) devtools::register_editor_scene(world);
     world.start("start");
     runtime.run(world);
     print_exit_line(world);
