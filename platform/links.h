@@ -19,7 +19,9 @@ struct LinkTable {
     std::string terms_url() const { return publisher_host + "/terms/"; }
     std::string android_app_page() const { return "market://details?id=" + package_name; }
     std::string android_publisher_page() const { return "market://dev?id=" + publisher_id; }
-    std::string ios_publisher_page() const { return "itms-apps://apps.apple.com/developer/id" + ios_publisher_id; }
+    std::string ios_publisher_page() const {
+        return "itms-apps://apps.apple.com/developer/id" + ios_publisher_id;
+    }
 };
 const LinkTable& game_links();
 

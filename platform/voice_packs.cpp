@@ -4,9 +4,8 @@
 #include <array>
 #include <fstream>
 #include <memory>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -202,10 +201,11 @@ std::string FolderVoicePacks::download(std::string_view pack) {
         engine::log_error("voice packs: cannot read " + source.string() + ": " + ec.message());
         return reply("error");
     }
-    std::sort(files.begin(), files.end(), [](const PackFile& a, const PackFile& b) { return a.from < b.from; });
+    std::sort(files.begin(), files.end(),
+              [](const PackFile& a, const PackFile& b) { return a.from < b.from; });
     fs::create_directories(part, ec);
-    auto* t = world_.create<voice_pack_transfer>(0, 0, 0, network_, std::string(pack), part, installed_ / code,
-                                                 std::move(files), bytes_per_frame);
+    auto* t = world_.create<voice_pack_transfer>(0, 0, 0, network_, std::string(pack), part,
+                                                 installed_ / code, std::move(files), bytes_per_frame);
     transfer_ = t->id();
     return reply("start");
 }

@@ -128,7 +128,8 @@ void gate_answer_button::user(int message) {
 void gate_answer_button::draw() {
     btn::draw();
     engine::Renderer* r = renderer_of(world());
-    if (r && r->image_exists(label)) r->draw_image(label, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite);
+    if (r && r->image_exists(label))
+        r->draw_image(label, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite);
 }
 
 void gate_answer_button::clean_up() {

@@ -198,7 +198,8 @@ void dlg_btn::draw() {
     if (!r) return;
     draw_own_image(*this);
     const std::int64_t text = shared_image(world(), label);
-    if (r->image_exists(text)) r->draw_image(text, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite, image_alpha);
+    if (r->image_exists(text))
+        r->draw_image(text, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite, image_alpha);
 }
 
 std::optional<Box> dlg_text::touch_box() const {

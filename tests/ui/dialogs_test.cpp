@@ -27,7 +27,8 @@ class DialogTest : public uitest::UiTest {
   protected:
     int dialog_objects() {
         return world().count<dlg>() + world().count<dlg_btn>() + world().count<dlg_text>() +
-               world().count<dlg_pic>() + world().count<modal_backdrop>() + world().count<framework::btn_close>();
+               world().count<dlg_pic>() + world().count<modal_backdrop>() +
+               world().count<framework::btn_close>();
     }
     int gate_objects() {
         return world().count<captcha>() + world().count<gate_answer_button>() +
