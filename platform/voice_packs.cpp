@@ -99,7 +99,8 @@ class voice_pack_transfer final : public engine::Instance {
         if (!out_) return false;
         done_ += got;
         budget -= std::min(budget, got);
-        if (in_.eof()) {
+        // peek finds the end of a file read exactly to its last byte, so no empty frame follows
+        if (in_.eof() || in_.peek() == std::ifstream::traits_type::eof()) {
             in_.close();
             out_.close();
             if (out_.fail()) return false;
