@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/command_line.h"
 #include "tests/framework/game_fixture.h"
 
 namespace {
@@ -101,6 +102,27 @@ TEST_F(VoicePacksTest, OfflineUnknownAndCancelledDownloadsLeaveNoPack) {
     EXPECT_TRUE(events->events.empty()) << "a cancelled download reports nothing more";
     EXPECT_FALSE(fs::exists(installed / "de.part"));
     EXPECT_FALSE(fs::exists(installed / "de"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OfflineFlag, StartsTheGameWithTheNetworkOffSoNoPackDownloads) {
+    const engine::CommandLine cl = engine::parse_command_line({"--offline", "--headless"});
+    EXPECT_TRUE(cl.errors.empty());
+    ASSERT_TRUE(cl.offline);
+    EXPECT_FALSE(engine::parse_command_line({}).offline);
+    fwtest::TempDir dir;
+    framework::GameOptions o;
+    o.paths.set_save_dir(dir.path());
+    o.paths.set_data_dir(dir.path());
+    o.offline = cl.offline;
+    std::filesystem::create_directories(dir.path() / "voice_packs" / "fr");
+    framework::Game game(std::move(o));
+    EXPECT_FALSE(game.network.online);
+    EXPECT_EQ(game.voice_packs->find_first("./sound/"), "fr");
+    EXPECT_EQ(game.voice_packs->download("sound/fr"), R"({"r":"offline"})");
 }
 
 }  // namespace
