@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     options.paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
     options.device_language = cl.lang;
     options.seed = cl.seed;
+    options.offline = cl.offline;
     // The runtime outlives the game, so nothing the game frees finds its renderer gone.
     engine::Runtime runtime(cl, options.paths.data_dir());
     if (!runtime.ok()) return 1;
