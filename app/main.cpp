@@ -11,6 +11,7 @@
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
+#include "progression/scenes.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);
+    progression::register_progression_scenes(world);
     if (game.device.is_desktop()) devtools::register_editor_scene(world);
     world.start("start");
     runtime.run(world);
