@@ -14,6 +14,8 @@
 #include "framework/scenes/scenes.h"
 #include "framework/startup/startup.h"
 #include "framework/text/localisation.h"
+#include "framework/dialogs/menu_buttons.h"
+#include "framework/settings/settings.h"
 
 namespace progression {
 
@@ -27,6 +29,9 @@ constexpr std::uint32_t kGrey = 0x808080;
 constexpr double kButtonInset = 150;
 constexpr double kButtonLift = 15;
 constexpr double kSettingsInset = 36;
+// The flag sits at (896, 64) of the reference layout, kept at that distance from the right edge.
+constexpr double kLangFlagInset = 1024 - 896;
+constexpr double kLangFlagTop = 64;
 
 bool has(const engine::SavedList& list, const std::string& v) {
     return std::any_of(list.begin(), list.end(),
@@ -216,23 +221,13 @@ void btn_game::click() {
     go(world(), room::unit_sel);
 }
 
-// Settings ----------------------------------------------------------------------------------------
-
-void btn_settings::create() {
-    if (framework::FrameworkState* fw = framework::scene_state(world()))
-        sprite_index = fw->sprites.loadSprite("main_menu/btn_settings.png", "btn_settings").image;
-}
-
-void btn_settings::user(int message) {
-    if (message != framework::kClickMessage) return;
-    // The settings window opens here, at the scene's centre at depth -14000, once the game has one.
-    engine::log_info("settings: the settings window is not in this build yet");
-}
-
 void place_map_buttons(engine::World& world) {
     const framework::FrameworkState* fw = framework::scene_state(world);
     const framework::ViewGlobals v = fw ? fw->view : framework::ViewGlobals{};
-    world.create<btn_settings>(v.view_x + kSettingsInset, v.view_y + kSettingsInset, kMapButtonDepth);
+    world.create<framework::btn_settings>(v.view_x + kSettingsInset, v.view_y + kSettingsInset, kMapButtonDepth);
+    // The flag leads to the language scene through the parental gate.
+    world.create<framework::lang_menu>(v.view_x + v.game_width - kLangFlagInset, v.view_y + kLangFlagTop,
+                                       kMapButtonDepth);
     const double left = v.view_x + kButtonInset;
     const double right = v.view_x + v.game_width - kButtonInset;
     const double bottom = v.view_y + v.game_height - kButtonLift;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/settings/settings.h"
 #include "framework/touch/btn.h"
 
 namespace framework {
@@ -21,7 +22,7 @@ bool shop_badge_flag(const framework::FrameworkState& fw);
 
 // A bottom button of the world map: its picture, its label under it and the badge over its
 // top-right part.
-class menu_btn : public framework::btn {
+class menu_btn : public framework::btn, public framework::MapBottomButton {
   public:
     void create() override;
     void clean_up() override;
@@ -95,13 +96,6 @@ class btn_game final : public menu_btn {
     Look look() const override;
     void click() override;
     bool greyed() const override;
-};
-
-// The settings button in the map's top-left corner.
-class btn_settings final : public framework::btn {
-  public:
-    void create() override;
-    void user(int message) override;
 };
 
 // The four bottom buttons, left to right, along the view's bottom edge.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/settings/settings.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -245,16 +247,15 @@ TEST_F(WorldMapTest, BottomButtonsSitAlongTheBottomAndLeadToTheirScenes) {
         EXPECT_EQ(heading_to(), c.target);
         EXPECT_TRUE(reach(c.target));
     }
-    // the settings button's click has its single place
+    // the settings button opens the settings window over the map
     open_map(3);
-    auto* settings = button<progression::btn_settings>();
+    auto* settings = button<framework::btn_settings>();
     ASSERT_NE(settings, nullptr);
     EXPECT_DOUBLE_EQ(settings->x, 36);
     EXPECT_DOUBLE_EQ(settings->y, 36);
-    progtest::LogCapture log;
     tap(36, 36);
     frames(10);
-    EXPECT_TRUE(log.any_contains("settings"));
+    EXPECT_EQ(game->world.count<framework::settings>(), 1);
     EXPECT_EQ(heading_to(), "");
 }
 
