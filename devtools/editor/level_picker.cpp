@@ -53,9 +53,9 @@ void register_editor_scene(engine::World& world) {
         if (base) base(w);
         const framework::FrameworkState* fw = framework::scene_state(w);
         const framework::ViewGlobals v = fw ? fw->view : framework::ViewGlobals{};
-        const double cx = v.view_x + v.game_width / 2;
-        w.create<btn_editor>(cx - 70, v.view_y + 48, -10000);
-        w.create<sel_lvl_btn>(cx + 70, v.view_y + 48, -10000);
+        // beside the settings button, clear of the currency bar
+        w.create<btn_editor>(v.view_x + 160, v.view_y + 40, -10000);
+        w.create<sel_lvl_btn>(v.view_x + 270, v.view_y + 40, -10000);
     };
     world.add_scene(std::move(with_tools));
 }

@@ -29,9 +29,10 @@ constexpr std::uint32_t kGrey = 0x808080;
 constexpr double kButtonInset = 150;
 constexpr double kButtonLift = 15;
 constexpr double kSettingsInset = 36;
-// The flag sits at (896, 64) of the reference layout, kept at that distance from the right edge.
+// The flag keeps x 896 of the reference layout from the right edge, and sits under the currency bar
+// that holds the top of the map.
 constexpr double kLangFlagInset = 1024 - 896;
-constexpr double kLangFlagTop = 64;
+constexpr double kLangFlagTop = 140;
 
 bool has(const engine::SavedList& list, const std::string& v) {
     return std::any_of(list.begin(), list.end(),
@@ -226,8 +227,9 @@ void place_map_buttons(engine::World& world) {
     const framework::ViewGlobals v = fw ? fw->view : framework::ViewGlobals{};
     world.create<framework::btn_settings>(v.view_x + kSettingsInset, v.view_y + kSettingsInset, kMapButtonDepth);
     // The flag leads to the language scene through the parental gate.
-    world.create<framework::lang_menu>(v.view_x + v.game_width - kLangFlagInset, v.view_y + kLangFlagTop,
-                                       kMapButtonDepth);
+    auto* flag = world.create<framework::lang_menu>(0, 0, kMapButtonDepth);
+    flag->x = v.view_x + v.game_width - kLangFlagInset;
+    flag->y = v.view_y + kLangFlagTop;
     const double left = v.view_x + kButtonInset;
     const double right = v.view_x + v.game_width - kButtonInset;
     const double bottom = v.view_y + v.game_height - kButtonLift;
