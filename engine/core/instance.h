@@ -42,6 +42,8 @@ public:
     virtual void draw() {}
     virtual void draw_end() {}
     virtual void draw_gui() {}
+    // After the game's frame is complete, in window pixels (transitions drawn by hand).
+    virtual void draw_post() {}
     virtual void on_alarm(int /*index*/) {}
     virtual void user(int /*message*/) {}
     virtual void animation_end(int /*track*/) {}

@@ -200,8 +200,12 @@ void World::draw_phases() {
         if (i->alive_) i->draw();
     for (Instance* i : order)
         if (i->alive_) i->draw_end();
+    if (hooks.before_gui) hooks.before_gui();
     for (Instance* i : order)
         if (i->alive_) i->draw_gui();
+    if (hooks.after_draw) hooks.after_draw();
+    for (Instance* i : order)
+        if (i->alive_) i->draw_post();
 }
 
 void World::run_frame() {

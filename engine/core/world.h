@@ -29,10 +29,14 @@ struct SceneDef {
 };
 
 // What the runtime around the world plugs in: input polling, animation advance, presentation.
+// before_gui switches drawing to the screen overlay; after_draw ends the game's frame, before the
+// post-draw handlers draw in window pixels.
 struct FrameHooks {
     std::function<void()> input;
     std::function<void(Instance&)> animate;
     std::function<void()> before_draw;
+    std::function<void()> before_gui;
+    std::function<void()> after_draw;
     std::function<void()> present;
 };
 

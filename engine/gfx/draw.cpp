@@ -1,0 +1,173 @@
+// Drawing calls of the renderer: images as textured quads, shapes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/renderer_internal.h"
+
+namespace engine {
+
+namespace {
+
+bool finite_all(std::initializer_list<double> vs) {
+    for (double v : vs)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+SDL_FPoint to_fpoint(PointD p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+
+}  // namespace
+
+void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
+                    double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha) {
+    if (!finite_all({sx, sy, sw, sh, ox, oy, x, y, xscale, yscale, angle, alpha})) return;
+    if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
+    const Rgba c = to_rgba(rgb, alpha);
+    SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    const bool plain = angle == 0 && xscale > 0 && yscale > 0 && transform_.sx > 0 && transform_.sy > 0;
+    if (plain) {
+        SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(rec.tex, c.a);
+        const PointD a = transform_.apply(x - ox * xscale, y - oy * yscale);
+        const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                            static_cast<float>(sw * xscale * transform_.sx),
+                            static_cast<float>(sh * yscale * transform_.sy)};
+        SDL_RenderCopyF(renderer_, rec.tex, &src, &dst);
+        return;
+    }
+    if (std::abs(transform_.sx - transform_.sy) < 1e-9 && transform_.sx > 0) {
+        // Mirroring about the origin, then turning about it; SDL turns clockwise.
+        SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(rec.tex, c.a);
+        const double kx = std::abs(xscale) * transform_.sx, ky = std::abs(yscale) * transform_.sy;
+        const SDL_FPoint centre{static_cast<float>((xscale < 0 ? sw - ox : ox) * kx),
+                                static_cast<float>((yscale < 0 ? sh - oy : oy) * ky)};
+        const PointD at = transform_.apply(x, y);
+        const SDL_FRect dst{static_cast<float>(at.x - centre.x), static_cast<float>(at.y - centre.y),
+                            static_cast<float>(sw * kx), static_cast<float>(sh * ky)};
+        const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, rec.tex, &src, &dst, -angle, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // A stretched view (camera and port of different shapes): turning shears, so as two triangles.
+    SDL_SetTextureColorMod(rec.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(rec.tex, 255);
+    // Counter-clockwise on screen, with y pointing down.
+    const double rad = angle * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    int tw = 1, th = 1;
+    SDL_QueryTexture(rec.tex, nullptr, nullptr, &tw, &th);
+    const double lx[4] = {-ox, sw - ox, sw - ox, -ox};
+    const double ly[4] = {-oy, -oy, sh - oy, sh - oy};
+    const double u[4] = {sx, sx + sw, sx + sw, sx};
+    const double v[4] = {sy, sy, sy + sh, sy + sh};
+    SDL_Vertex vert[4];
+    for (int i = 0; i < 4; ++i) {
+        const double px = lx[i] * xscale, py = ly[i] * yscale;
+        const PointD p = transform_.apply(x + px * cs + py * sn, y - px * sn + py * cs);
+        vert[i].position = to_fpoint(p);
+        vert[i].color = {c.r, c.g, c.b, c.a};
+        vert[i].tex_coord = {static_cast<float>(u[i] / tw), static_cast<float>(v[i] / th)};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, rec.tex, vert, 4, kIndices, 6);
+}
+
+void Renderer::draw_image(ImageId id, double frame, double x, double y, double xscale, double yscale,
+                          double angle, std::uint32_t rgb, double alpha) {
+    Record* rec = find_for_draw(id);
+    if (!rec || !std::isfinite(frame)) return;
+    int f = static_cast<int>(std::floor(frame)) % rec->frames;
+    if (f < 0) f += rec->frames;
+    quad(*rec, f * rec->w, 0, rec->w, rec->h, rec->ox, rec->oy, x, y, xscale, yscale, angle, rgb, alpha);
+}
+
+void Renderer::draw_image_part(ImageId id, double frame, double left, double top, double w, double h,
+                               double x, double y, double xscale, double yscale, std::uint32_t rgb,
+                               double alpha) {
+    Record* rec = find_for_draw(id);
+    if (!rec || !finite_all({frame, left, top, w, h})) return;
+    int f = static_cast<int>(std::floor(frame)) % rec->frames;
+    if (f < 0) f += rec->frames;
+    // Keep the part inside its frame; what is cut off the top-left shifts the drawing.
+    const double l = std::clamp(left, 0.0, static_cast<double>(rec->w));
+    const double t = std::clamp(top, 0.0, static_cast<double>(rec->h));
+    const double r = std::clamp(left + w, 0.0, static_cast<double>(rec->w));
+    const double b = std::clamp(top + h, 0.0, static_cast<double>(rec->h));
+    quad(*rec, f * rec->w + l, t, r - l, b - t, 0, 0, x + (l - left) * xscale, y + (t - top) * yscale, xscale,
+         yscale, 0, rgb, alpha);
+}
+
+void Renderer::draw_image_stretched(ImageId id, double frame, double x, double y, double w, double h,
+                                    std::uint32_t rgb, double alpha) {
+    Record* rec = find_for_draw(id);
+    if (!rec || !std::isfinite(frame) || rec->w <= 0 || rec->h <= 0) return;
+    int f = static_cast<int>(std::floor(frame)) % rec->frames;
+    if (f < 0) f += rec->frames;
+    quad(*rec, f * rec->w, 0, rec->w, rec->h, 0, 0, x, y, w / rec->w, h / rec->h, 0, rgb, alpha);
+}
+
+void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha,
+                         bool outline) {
+    if (!finite_all({x1, y1, x2, y2, alpha})) return;
+    const Rgba c = to_rgba(rgb, alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const PointD a = transform_.apply(std::min(x1, x2), std::min(y1, y2));
+    const PointD b = transform_.apply(std::max(x1, x2), std::max(y1, y2));
+    const SDL_FRect r{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
+                      static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+    if (outline)
+        SDL_RenderDrawRectF(renderer_, &r);
+    else
+        SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Renderer::draw_line(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha) {
+    if (!finite_all({x1, y1, x2, y2, alpha})) return;
+    const Rgba c = to_rgba(rgb, alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FPoint a = to_fpoint(transform_.apply(x1, y1)), b = to_fpoint(transform_.apply(x2, y2));
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+void Renderer::draw_circle(double x, double y, double r, std::uint32_t rgb, double alpha, bool outline) {
+    if (!finite_all({x, y, r, alpha}) || r <= 0) return;
+    const Rgba c = to_rgba(rgb, alpha);
+    constexpr int kSegments = 48;
+    SDL_FPoint ring[kSegments + 1];
+    for (int i = 0; i <= kSegments; ++i) {
+        const double t = 2 * std::numbers::pi * i / kSegments;
+        ring[i] = to_fpoint(transform_.apply(x + r * std::cos(t), y + r * std::sin(t)));
+    }
+    if (outline) {
+        SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderDrawLinesF(renderer_, ring, kSegments + 1);
+        return;
+    }
+    SDL_Vertex v[kSegments + 1];
+    int idx[kSegments * 3];
+    const SDL_Color col{c.r, c.g, c.b, c.a};
+    v[0] = {to_fpoint(transform_.apply(x, y)), col, {0, 0}};
+    for (int i = 0; i < kSegments; ++i) {
+        v[i + 1] = {ring[i], col, {0, 0}};
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = i + 1 == kSegments ? 1 : i + 2;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 1, idx, kSegments * 3);
+}
+
+}  // namespace engine

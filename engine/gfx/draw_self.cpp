@@ -1,0 +1,30 @@
+#include "engine/gfx/draw_self.h"
+
+#include <cmath>
+
+#include "engine/core/instance.h"
+#include "engine/gfx/renderer.h"
+
+namespace engine {
+
+void draw_self(Renderer& r, const Instance& i) {
+    if (i.sprite_index < 0) return;
+    r.draw_image(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
+                 i.image_blend, i.image_alpha);
+}
+
+void advance_image(const Renderer& r, Instance& i) {
+    const int n = r.image_frames(i.sprite_index);
+    if (n <= 0 || !std::isfinite(i.image_speed) || !std::isfinite(i.image_index) || i.image_speed == 0)
+        return;
+    i.image_index += i.image_speed;
+    if (i.image_index >= n) {
+        i.image_index = std::fmod(i.image_index, n);
+        i.animation_end(0);
+    } else if (i.image_index < 0) {
+        i.image_index = std::fmod(i.image_index, n) + n;
+        i.animation_end(0);
+    }
+}
+
+}  // namespace engine

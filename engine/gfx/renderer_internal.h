@@ -1,0 +1,30 @@
+#pragma once
+
+// Records behind the renderer's handles; shared by its source files only.
+#include <optional>
+
+#include "engine/gfx/renderer.h"
+
+namespace engine {
+
+struct Renderer::Record {
+    SDL_Texture* tex = nullptr;
+    int w = 0;  // one frame
+    int h = 0;
+    int frames = 1;
+    double ox = 0;
+    double oy = 0;
+    bool target = false;
+    bool live = false;
+    std::uint32_t generation = 0;
+    ImageId grey = kNoImage;
+};
+
+struct Renderer::TargetState {
+    SDL_Texture* target = nullptr;
+    DrawSpace space = DrawSpace::window;
+    Transform transform;
+    std::optional<RectD> clip;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/files/paths.h"
+#include "framework/sprites/sprite_cache.h"
+#include "framework/state.h"
+#include "platform/analytics.h"
+#include "platform/assets_copy.h"
+#include "platform/breadcrumbs.h"
+#include "platform/device.h"
+#include "platform/remote_config.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace framework {
+
+struct GameOptions {
+    engine::Paths paths;
+    platform::System system = platform::System::desktop;
+    std::string device_language;          // empty: the environment's locale
+    std::optional<std::uint64_t> seed;    // none: start-up seeds from the clock
+};
+
+// The game's context: the world, the file paths, the platform services and the framework's
+// globals. Everything reaches it through game_of(instance); tests build one per case with a
+// temporary save area and may swap any service for a double before the first frame.
+struct Game final : engine::WorldContext {
+    explicit Game(GameOptions options);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Paths paths;
+    platform::Device device;
+    std::optional<std::uint64_t> seed;
+    std::unique_ptr<platform::RemoteConfig> remote_config;
+    std::unique_ptr<platform::Breadcrumbs> breadcrumbs;
+    std::unique_ptr<platform::Analytics> analytics;
+    platform::AssetsCopy assets_copy;
+    FrameworkState fw;
+    // The window, sound and input around the world; null when a test runs the logic alone.
+    engine::Runtime* runtime = nullptr;
+    std::unique_ptr<SpriteBackend> sprite_backend;
+    // Last, so it goes first: instances may still reach the state above while they are cleaned up.
+    engine::World world;
+};
+
+Game& game_of(const engine::Instance& inst);
+Game& game_of(const engine::World& world);
+
+}  // namespace framework

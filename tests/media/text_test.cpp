@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/text/text_renderer.h"
+#include "engine/text/text_styles.h"
+#include "media_fixture.h"
+
+namespace {
+
+class TextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        r = media_test::headless(200, 100);
+        ASSERT_TRUE(r);
+        text = std::make_unique<engine::TextRenderer>(
+            *r, engine::TextRenderer::default_font_dirs(GAME_TEST_DATA_DIR));
+        ASSERT_TRUE(text->fonts_ok());
+    }
+    void TearDown() override { text.reset(); }
+    std::unique_ptr<engine::Renderer> r;
+    std::unique_ptr<engine::TextRenderer> text;
+};
+
+TEST_F(TextTest, EveryStyleCoversLatinTurkishAndCyrillic) {
+    const std::string samples[] = {
+        "Are you sure you want to quit? ÀÉÎÕÜßàéîõüçñ¡¿",
+        "Türkçe: ŞşĞğİıÇçÖöÜü",
+        "Русский: Вы уверены, что хотите выйти? ЁёЙйЪъЫыЭэЮюЯя",
+        "Português Español Français Deutsch: ãõâêôáíóúñçœæ",
+    };
+    for (int style : {0, 2, 4, 5, 6, 22})
+        for (const auto& s : samples)
+            EXPECT_TRUE(text->missing_glyphs(style, s).empty()) << style << ": " << s;
+    EXPECT_FALSE(text->missing_glyphs(0, "\xE4\xB8\x80").empty());  // a CJK ideograph: not in the font
+}
+
+TEST_F(TextTest, FittedTextIsNeverLargerThanItsBox) {
+    const std::string long_text =
+        "A very long description of an item that would never fit on one line of a small card in the shop";
+    struct Box {
+        int size, w, h;
+    };
+    for (const Box b : {Box{48, 120, 40}, Box{24, 380, 100}, Box{28, 130, 50}, Box{48, 20, 8}}) {
+        const engine::ImageId img = text->render_text_fit(b.size, long_text, 2, b.w, b.h);
+        ASSERT_TRUE(r->image_exists(img));
+        EXPECT_LE(r->image_width(img), b.w);
+        EXPECT_LE(r->image_height(img), b.h);
+        EXPECT_GT(r->image_width(img), 0);
+        r->free_image(img);
+    }
+    // A short text in a roomy box keeps its size.
+    const engine::ImageId ok_fit = text->render_text_fit(28, "OK", 2, 130, 50);
+    const engine::ImageId ok = text->render_text(28, "OK", 2);
+    EXPECT_EQ(r->image_width(ok_fit), r->image_width(ok));
+    // Wrapping on spaces makes several lines, taller than one.
+    const engine::ImageId wrapped = text->render_text(20, long_text, 0, 200);
+    const engine::ImageId one_line = text->render_text(20, "A", 0);
+    EXPECT_LE(r->image_width(wrapped), 200);
+    EXPECT_GT(r->image_height(wrapped), 2 * r->image_height(one_line));
+}
+
+TEST_F(TextTest, OutlinedStylesAreWhiteInsideAndDarkAtTheEdge) {
+    const engine::ImageId img = text->render_text(40, "I", 6);
+    const auto px = r->read_image(img);
+    ASSERT_TRUE(px);
+    bool white = false, dark_edge = false;
+    for (const auto& p : px->pixels) {
+        white = white || (p.a == 255 && p.r > 240 && p.g > 240 && p.b > 240);
+        dark_edge = dark_edge || (p.a == 255 && p.r < 20);
+    }
+    EXPECT_TRUE(white);
+    EXPECT_TRUE(dark_edge);
+}
+
+TEST_F(TextTest, OddInputStillGivesAnImage) {
+    media_test::LogCapture logs;
+    for (const std::string& s : {std::string(), std::string("\xC3"), std::string("line one\n\nline three")}) {
+        const engine::ImageId img = text->render_text(20, s, 0);
+        EXPECT_TRUE(r->image_exists(img));
+        EXPECT_GT(r->image_height(img), 0);
+    }
+    const engine::ImageId unknown = text->render_text(20, "x", 99);
+    EXPECT_TRUE(r->image_exists(unknown));
+    EXPECT_EQ(engine::text_style(99).number, 0);
+    EXPECT_EQ(logs.count_containing("unknown text style 99"), 1);
+    EXPECT_TRUE(r->image_exists(text->render_text_fit(0, "zero size", 0, 50, 20)));
+}
+
+}  // namespace
