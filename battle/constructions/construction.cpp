@@ -1,0 +1,81 @@
+#include "battle/constructions/construction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/state/battle_state.h"
+#include "battle/units/damage_numbers.h"
+#include "battle/units/unit.h"
+#include "engine/core/world.h"
+#include "engine/skeleton/skeleton_animate.h"
+#include "engine/skeleton/skeleton_instance.h"
+
+namespace battle {
+
+construction::construction(BattleState& s) : BattleTarget(s, TargetKind::construction) {
+    attack_slots = construction_attack_slots();
+    max_hp = cur_hp = 200;
+    unit_type = "wall";
+    depth = -10;
+}
+
+bool construction::blocks() const {
+    return !destroyed && (!is_tower || is_solid == 1);
+}
+
+void construction::step() {
+    if (skeleton) {
+        const auto box = skeleton->bounds(engine::placement_of(*this));
+        if (!box.empty) bounds = Bounds{box.left, box.top, box.right, box.bottom};
+    }
+    if (is_tower && bounds) depth = is_solid ? -10 : static_cast<int>(-bounds->bottom);
+}
+
+void construction::take_damage(double amount, bool crit) {
+    if (destroyed) return;
+    red_cntr = 15;
+    damage_move_cnt = -2;
+    damage_numbers::spawn(world(), x, y - 120, amount, crit);
+    cur_hp -= amount;
+    if (cur_hp <= 0) user(0);
+}
+
+void construction::user(int message) {
+    if (message != 0 || destroyed) return;
+    destroyed = 1;
+    on_destroyed();
+    state().xp_pool += death_xp;
+    if (skeleton && skeleton->set_animation(0, "action", false)) return;
+    world().destroy(id());  // no collapse to show
+}
+
+void construction::on_destroyed() {}
+
+void construction::animation_end(int) {
+    if (destroyed && skeleton && skeleton->animation_name() == "action") world().destroy(id());
+}
+
+wall::wall(BattleState& s) : construction(s) {
+    unit_type = "wall";
+}
+
+tower::tower(BattleState& s) : construction(s) {
+    unit_type = "tower";
+    max_hp = cur_hp = 100;
+    is_tower = true;
+}
+
+void tower::on_destroyed() {
+    // The garrison drops to the ground and fights on as standing enemies.
+    for (engine::InstanceId c : childs) {
+        if (auto* u = world().get<unit>(c)) {
+            u->parent = engine::none;
+            u->y = std::clamp(u->y + 50, 260.0, 420.0);
+            u->start_y = u->y;
+            u->set_anim("kicked", false);
+        }
+    }
+    childs.clear();
+}
+
+}  // namespace battle

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "battle/units/battle_target.h"
+
+namespace battle {
+
+struct Bounds {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool contains(double px, double py) const {
+        return px >= left && px <= right && py >= top && py <= bottom;
+    }
+};
+
+// Walls and towers as units, search and the commander see them: health, six slots, the outline
+// that stops allies and blocks sight, and a tower's garrison.
+class construction : public BattleTarget {
+  public:
+    explicit construction(BattleState& state);
+
+    void step() override;
+    void take_damage(double amount, bool crit = false) override;
+    // User message 0: destroyed.
+    void user(int message) override;
+    void animation_end(int track) override;
+
+    // Hides sight and stops allies: a standing wall, or a standing solid tower.
+    bool blocks() const;
+
+    std::optional<Bounds> bounds;
+    int lvl = 0;
+    int is_solid = 0;
+    double vision_add = 1;
+    std::vector<engine::InstanceId> childs;
+    double death_xp = 0;
+    int red_cntr = 0;
+    int damage_move_cnt = 3;
+    bool is_tower = false;
+
+  protected:
+    virtual void on_destroyed();
+};
+
+class wall final : public construction {
+  public:
+    explicit wall(BattleState& state);
+};
+
+class tower final : public construction {
+  public:
+    explicit tower(BattleState& state);
+
+  protected:
+    void on_destroyed() override;
+};
+
+}  // namespace battle

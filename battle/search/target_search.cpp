@@ -1,0 +1,128 @@
+#include "battle/search/target_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/constructions/construction.h"
+#include "battle/state/battle_state.h"
+#include "battle/units/unit.h"
+#include "engine/core/world.h"
+
+namespace battle {
+namespace {
+
+// Sign of the smallest signed angle from direction u to direction v, without trigonometry:
+// the cross product's sign, with a half turn counted positive and no turn as 0.
+int angle_sign(double ux, double uy, double vx, double vy) {
+    const double cross = ux * vy - uy * vx;
+    if (cross > 0) return 1;
+    if (cross < 0) return -1;
+    return ux * vx + uy * vy < 0 ? 1 : 0;
+}
+
+bool between(double v, double a, double b) {
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
+
+bool hides(const construction& c, double cx, double cy, double qx, double qy) {
+    if (!c.alive() || !c.blocks() || !c.bounds) return false;
+    const Bounds& b = *c.bounds;
+    if (!between(b.right, cx, qx)) return false;
+    const double k3x = qx - cx, k3y = qy - cy;
+    const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
+    const int s2 = angle_sign(b.right - cx, b.bottom - cy, k3x, k3y);
+    return s1 != s2;
+}
+
+// The slot a searcher would take: the first free one, or the first at all without need_free_slot.
+bool has_slot(const BattleTarget& t, bool need_free_slot) {
+    if (need_free_slot) return t.first_free_slot() >= 0;
+    return !t.attack_slots.empty();
+}
+
+}  // namespace
+
+int region_of(double x, int reg_cnt) {
+    const double r = std::trunc(x / kRegionWidth);
+    if (!(r > 0)) return 0;
+    return static_cast<int>(std::min<double>(r, std::max(reg_cnt, 1) - 1));
+}
+
+void refill_regions(BattleState& state, const engine::World& world) {
+    if (state.reg_cnt < 1) state.set_regions(0);
+    for (auto& side : state.arr_regions) {
+        side.resize(static_cast<std::size_t>(state.reg_cnt));
+        for (auto& list : side) list.clear();
+    }
+    state.walls.clear();
+    state.towers.clear();
+    const bool file_units = !state.boss_camera_move;
+    for (BattleTarget* t : world.each<BattleTarget>()) {
+        if (t->kind == TargetKind::construction) {
+            auto* c = static_cast<construction*>(t);
+            (c->is_tower ? state.towers : state.walls).push_back(c);
+        } else if (t->kind == TargetKind::unit && file_units && !t->destroyed) {
+            auto* u = static_cast<unit*>(t);
+            state.arr_regions[u->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(u->x, state.reg_cnt))]
+                .push_back(u);
+        }
+    }
+}
+
+BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
+    const BattleState& state = s.state();
+    if (state.boss_camera_move) return nullptr;
+    BattleTarget* best = nullptr;
+    // Squared distances rank alike and spare a square root per candidate.
+    double best_d2 = 99999999.0 * 99999999.0;
+    const double vision = s.vision_radius * f.vision_mult;
+    auto hidden = [&](const BattleTarget& t) {
+        return f.need_sight && check_collision_wall(state, t.x, t.y, s.x, s.y);
+    };
+    // The sight test is the dear one, so it comes last: only for a candidate that would win.
+    auto consider = [&](BattleTarget& t, double d2) {
+        if (d2 < best_d2 && has_slot(t, f.need_free_slot) && !hidden(t)) {
+            best = &t;
+            best_d2 = d2;
+        }
+    };
+    auto dist2 = [&](const BattleTarget& t) { return (t.x - s.x) * (t.x - s.x) + (t.y - s.y) * (t.y - s.y); };
+    const double vision2 = vision * vision;
+
+    // The searcher's own strip is held inside the filed range, so search and filing agree.
+    const int r = region_of(s.x, state.reg_cnt);
+    const auto& side = state.arr_regions[s.is_ally ? 0 : 1];
+    const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
+    for (int i = std::max(0, r - 1); i <= last; ++i) {
+        for (unit* c : side[static_cast<std::size_t>(i)]) {
+            if (!c->alive()) continue;
+            if (f.unmounted_only && c->parent != engine::none) continue;
+            if (f.ahead_only && c->x < s.x + f.ahead_offset) continue;
+            if (!(std::abs(c->x - s.x) < vision)) continue;
+            consider(*c, dist2(*c));
+        }
+    }
+    if (s.is_ally && !f.no_towers) {
+        for (construction* t : state.towers) {
+            if (!t->alive() || t->is_solid || t->childs.empty() || t->destroyed) continue;
+            const double d2 = dist2(*t);
+            if (d2 > vision2) continue;
+            consider(*t, d2);
+        }
+    }
+    if (!s.is_ally) {
+        if (auto* cmd = s.world().get<BattleTarget>(state.commander); cmd && !cmd->destroyed)
+            if (const double d2 = dist2(*cmd); d2 < vision2) consider(*cmd, d2);
+    }
+    return best;
+}
+
+bool check_collision_wall(const BattleState& state, double cx, double cy, double qx, double qy) {
+    for (const construction* w : state.walls)
+        if (hides(*w, cx, cy, qx, qy)) return true;
+    for (const construction* t : state.towers)
+        if (hides(*t, cx, cy, qx, qy)) return true;
+    return false;
+}
+
+}  // namespace battle

@@ -1,0 +1,14 @@
+#include "battle/state/battle_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace battle {
+
+void BattleState::set_regions(double right_border) {
+    const double div = std::trunc(right_border / kRegionWidth);
+    reg_cnt = std::isfinite(div) ? static_cast<int>(std::clamp(div + 1, 1.0, 100000.0)) : 1;
+    for (auto& side : arr_regions) side.assign(static_cast<std::size_t>(reg_cnt), {});
+}
+
+}  // namespace battle

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "framework/data/game_data.h"
+
+namespace engine {
+class SkeletonData;
+}
+
+namespace battle {
+
+class SoundPlayer;
+class unit;
+class construction;
+
+inline constexpr double kRegionWidth = 900;
+
+// The battle's globals and the controller fields that units, search and constructions read and
+// write. The battle controller owns one per battle; tests and benchmarks make their own.
+struct BattleState {
+    // Controller fields.
+    int cart_inited = 0;
+    int boss_camera_move = 0;
+    std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};
+    double xp_pool = 0;
+    // The cart's place; allies walk down its ramp.
+    double cart_x = 50;
+    double cart_y = 250;
+    // The commander's walk limits.
+    double border_left = 300;
+    double border_right = 0;
+    engine::InstanceId commander = engine::none;
+
+    // Camera zone: a point is in it when mg_cam_beg - 300 < x < mg_cam_end + 300.
+    double mg_cam_beg = 0;
+    double mg_cam_end = 1024;
+    bool in_camera_zone(double x) const { return mg_cam_beg - 300 < x && x < mg_cam_end + 300; }
+
+    // Target search: reg_cnt strips of 900 px, [side][region], side = is_ally. Rebuilt every frame.
+    int reg_cnt = 1;
+    std::array<std::vector<std::vector<unit*>>, 2> arr_regions;
+    // Constructions in creation order, gathered with the regions each frame.
+    std::vector<construction*> walls;
+    std::vector<construction*> towers;
+
+    // Data: unit configs and each ally kind's level for this battle.
+    const framework::UnitConfigs* ally_unit_config = nullptr;
+    const framework::UnitConfigs* enemy_unit_config = nullptr;
+    std::map<std::string, int, std::less<>> ally_levels;
+
+    // Services.
+    SoundPlayer* sm = nullptr;
+    // Loads a rig by path under its cache name; null when there is none (the unit then has no pose).
+    std::function<std::shared_ptr<const engine::SkeletonData>(std::string_view path,
+                                                              std::string_view cache_name)>
+        load_rig;
+
+    // reg_cnt from the commander's right border; at least one region.
+    void set_regions(double right_border);
+};
+
+}  // namespace battle

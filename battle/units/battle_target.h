@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+
+namespace battle {
+
+struct BattleState;
+
+// A place for one melee attacker: the attacker stands at the target's position + (dx, dy).
+struct attack_slot {
+    double dx = 0;
+    double dy = 0;
+    int free = 1;
+    engine::InstanceId occupant = engine::none;
+};
+
+// A melee unit's target: the standing point is the target's position + (dx, dy).
+struct slot_target {
+    double dx = 0;
+    double dy = 0;
+    engine::InstanceId target = engine::none;
+    int slot = -1;
+};
+
+enum class TargetKind : unsigned char { unit, construction, other };
+
+// What the battle can target and hit: units, walls, towers and the commander.
+class BattleTarget : public engine::Instance {
+  public:
+    BattleTarget(BattleState& state, TargetKind kind) : kind(kind), state_(&state) {}
+
+    virtual void take_damage(double amount, bool crit = false) = 0;
+
+    // Index of the first free slot, -1 when all are taken.
+    int first_free_slot() const;
+    void claim_slot(int index, engine::InstanceId occupant);
+    void release_slot(int index, engine::InstanceId occupant);
+
+    BattleState& state() const { return *state_; }
+
+    const TargetKind kind;
+    std::string unit_type;
+    int destroyed = 0;
+    double max_hp = 100;
+    double cur_hp = 100;
+    double mirror_x = 1;
+    std::vector<attack_slot> attack_slots;
+
+  private:
+    BattleState* state_;
+};
+
+// The three slots of a unit: (0, 0), (0, 30), (0, -30).
+std::vector<attack_slot> unit_attack_slots();
+// Walls and towers: six, all (0, 0).
+std::vector<attack_slot> construction_attack_slots();
+
+}  // namespace battle

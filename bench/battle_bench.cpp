@@ -1,0 +1,67 @@
+// Headless battle step: regions, searches, states and hits, no drawing.
+
+#include <benchmark/benchmark.h>
+
+#include "tests/battle/battle_harness.h"
+
+namespace {
+
+using battle_test::BattleHarness;
+
+enum Layout { kSpread = 0, kClumped = 1 };
+
+// Half allies, half enemies; health so large that the numbers stay put while they fight.
+void populate(BattleHarness& h, int n, Layout layout) {
+    auto& rnd = h.world.random();
+    for (int i = 0; i < n; ++i) {
+        const bool ally = i % 2 == 0;
+        const double y = static_cast<double>(rnd.irandom_range(260, 420));
+        double x;
+        if (layout == kSpread)
+            x = static_cast<double>(rnd.irandom_range(400, 18000));
+        else
+            x = ally ? static_cast<double>(rnd.irandom_range(2000, 2600))
+                     : static_cast<double>(rnd.irandom_range(2700, 3300));
+        battle::unit* u = ally ? h.ally(i % 4 == 0 ? "spearman" : "swordsman", x, y)
+                               : h.enemy(i % 4 == 1 ? "spearman" : "swordsman", x, y);
+        u->max_hp = u->cur_hp = 1e12;
+    }
+}
+
+void run_battle(benchmark::State& st, BattleHarness& h) {
+    h.run(120);  // everyone has left its first state and met the others
+    for (auto _ : st) h.world.run_frame();
+    st.counters["units"] = static_cast<double>(h.world.count<battle::unit>());
+}
+
+void BM_BattleFrame(benchmark::State& st) {
+    BattleHarness h;
+    populate(h, static_cast<int>(st.range(0)), static_cast<Layout>(st.range(1)));
+    run_battle(st, h);
+}
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{100, 500, 2000}, {kSpread, kClumped}})
+    ->ArgNames({"units", "clumped"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The heaviest realistic battle: 200 units with 15 walls and towers along the front.
+void BM_BattleFrameWithConstructions(benchmark::State& st) {
+    BattleHarness h;
+    for (int i = 0; i < 15; ++i) {
+        const double x = 2400 + 300.0 * i;
+        if (i % 3 == 2) {
+            auto* t = h.construction<battle::tower>(x, 340, {x - 60, 100, x + 60, 340}, 1e12);
+            t->is_solid = i % 2;
+            battle::unit* archer = h.enemy("archer", x, 200);
+            archer->parent = t->id();
+            t->childs.push_back(archer->id());
+        } else {
+            h.construction(x, 340, {x - 50, 80, x + 50, 480}, 1e12);
+        }
+    }
+    populate(h, 200, kClumped);
+    run_battle(st, h);
+}
+BENCHMARK(BM_BattleFrameWithConstructions)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
