@@ -7,7 +7,9 @@
 #include "engine/files/saved_map.h"
 #include "framework/data/game_data.h"
 #include "framework/data/progression_tables.h"
+#include "framework/sound/sm.h"
 #include "framework/sprites/sprite_cache.h"
+#include "framework/text/localisation.h"
 #include "framework/view/view.h"
 
 namespace framework {
@@ -55,6 +57,14 @@ struct FrameworkState {
     double sound = 0;
     std::string current_mod;  // language code; "XX" until one is chosen
     int run_count = 0;
+
+    // Sound: the record every sound goes through, and the scene music now playing.
+    SoundRecord sm;
+    SoundId background_sound = -1;
+    // The previous real scene, for the screens that lead back to it; none until a scene ends.
+    int room_pre = engine::none;
+    // Texts of `current_mod` and the shared text images `spr_text`.
+    TextState texts;
 };
 
 }  // namespace framework

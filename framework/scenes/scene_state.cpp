@@ -20,7 +20,7 @@ engine::Renderer* renderer_of(const engine::World& world) {
 
 void play_effect(const engine::World& world, const std::string& name) {
     Game* game = game_if_any(world);
-    if (game && game->runtime) game->runtime->audio().play(name);
+    if (game) game->fw.sm.play(name);
 }
 
 }  // namespace framework

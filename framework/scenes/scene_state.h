@@ -18,7 +18,7 @@ Game* game_if_any(const engine::World& world);
 FrameworkState* scene_state(const engine::World& world);
 engine::Renderer* renderer_of(const engine::World& world);
 
-// A short interface sound ("click"); silent without a runtime.
+// A short interface sound ("click"), an effect at the effects volume.
 void play_effect(const engine::World& world, const std::string& name);
 
 }  // namespace framework
