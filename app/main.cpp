@@ -19,8 +19,9 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {
-        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {{"frames", world.frame()},
+                                   {"scene", world.scene_name()},
+                                   {"instances", world.instance_count()}};
     if (const battle::battle_result* b = battle::last_outcome(world))
         line["battle"] = {{"win", b->win}, {"xp_pool", b->xp_pool}, {"frame", b->frame}};
     std::cout << line.dump() << std::endl;
