@@ -97,7 +97,8 @@ void main_game_ctrl::create() {
 
 void main_game_ctrl::leave_broken(const std::string& why) {
     engine::log_error("no battle: " + why + "; back to the world map");
-    framework::room_goto_ext(world(), framework::room::menu, framework::kTransitionFade, 1);
+    // From the first frame: a change asked for while the scene is still being entered is lost.
+    leave_ = true;
 }
 
 bool main_game_ctrl::set_up(framework::Game& game) {
@@ -302,6 +303,10 @@ void main_game_ctrl::begin_step() {
 }
 
 void main_game_ctrl::step() {
+    if (leave_) {
+        leave_ = false;
+        framework::room_goto_ext(world(), framework::room::menu, framework::kTransitionFade, 1);
+    }
     if (!built_) return;
     if (pan_counter >= 0) pan_step();
     framework::Game* game = framework::game_if_any(world());

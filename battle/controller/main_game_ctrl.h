@@ -110,6 +110,7 @@ class main_game_ctrl final : public engine::Instance {
     std::int64_t level_label_ = -1;
     double camera_x_ = 0;
     bool built_ = false;
+    bool leave_ = false;
 };
 
 // The battle's controller, if a battle runs.
