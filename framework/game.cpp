@@ -6,14 +6,19 @@ Game::Game(GameOptions options)
     : paths(std::move(options.paths)), seed(options.seed), world(options.seed.value_or(1)) {
     world.context = this;
     device.system = options.system;
-    device.language = options.device_language.empty() ? platform::detect_device_language() : options.device_language;
+    device.language =
+        options.device_language.empty() ? platform::detect_device_language() : options.device_language;
     remote_config = std::make_unique<platform::LocalRemoteConfig>(paths);
     breadcrumbs = std::make_unique<platform::MemoryBreadcrumbs>();
     analytics = std::make_unique<platform::RecordingAnalytics>();
 }
 
-Game& game_of(const engine::World& world) { return *static_cast<Game*>(world.context); }
+Game& game_of(const engine::World& world) {
+    return *static_cast<Game*>(world.context);
+}
 
-Game& game_of(const engine::Instance& inst) { return game_of(inst.world()); }
+Game& game_of(const engine::Instance& inst) {
+    return game_of(inst.world());
+}
 
 }  // namespace framework

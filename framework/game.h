@@ -24,8 +24,8 @@ namespace framework {
 struct GameOptions {
     engine::Paths paths;
     platform::System system = platform::System::desktop;
-    std::string device_language;          // empty: the environment's locale
-    std::optional<std::uint64_t> seed;    // none: start-up seeds from the clock
+    std::string device_language;        // empty: the environment's locale
+    std::optional<std::uint64_t> seed;  // none: start-up seeds from the clock
 };
 
 // The game's context: the world, the file paths, the platform services and the framework's

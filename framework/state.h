@@ -17,10 +17,10 @@ namespace framework {
 // The framework's globals: saved maps, parsed game data and what start-up derives from them.
 struct FrameworkState {
     // Set first at start-up.
-    int ad = 0;                      // 1: ads enabled
-    int room_next_ = engine::none;   // scene being entered
-    std::string project_directory;   // source folder, for the desktop dialog layout tool
-    int remote_init = 0;             // 1 once the remote configuration has arrived
+    int ad = 0;                     // 1: ads enabled
+    int room_next_ = engine::none;  // scene being entered
+    std::string project_directory;  // source folder, for the desktop dialog layout tool
+    int remote_init = 0;            // 1 once the remote configuration has arrived
 
     // Scene changes: the view globals and the sprite cache (its queue is `load_res`).
     ViewGlobals view;

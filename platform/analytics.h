@@ -8,7 +8,7 @@ namespace platform {
 
 // Analytics event reporter.
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void event(std::string_view name, std::string_view value) = 0;
 };
@@ -16,7 +16,7 @@ public:
 // Keeps every event in memory and writes it as a debug line; a file-backed reporter can take
 // its place without touching the callers.
 class RecordingAnalytics final : public Analytics {
-public:
+  public:
     struct Event {
         std::string name;
         std::string value;
@@ -24,7 +24,7 @@ public:
     void event(std::string_view name, std::string_view value) override;
     const std::vector<Event>& events() const { return events_; }
 
-private:
+  private:
     std::vector<Event> events_;
 };
 

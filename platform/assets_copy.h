@@ -8,7 +8,7 @@ namespace platform {
 // kAssetsCopyEvent. Here the copy is immediate: the report reaches the world in the next frame.
 // Tests turn `report` off and post the event themselves when they want it.
 class AssetsCopy {
-public:
+  public:
     bool report = true;
     int starts = 0;
     void start(engine::World& world);

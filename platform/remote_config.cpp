@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 void post_fetch(engine::World& world, bool fetched) {
-    world.post_async({std::string(kRemoteConfigEvent), {{"id", kRemoteConfigEvent}, {"fetch", fetched ? 1 : 0}}});
+    world.post_async(
+        {std::string(kRemoteConfigEvent), {{"id", kRemoteConfigEvent}, {"fetch", fetched ? 1 : 0}}});
 }
 
 }  // namespace

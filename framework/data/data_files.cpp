@@ -32,7 +32,8 @@ auto read_data(const engine::Paths& paths, std::string_view rel, Parse parse)
         if (auto parsed = parse(*doc)) return parsed;
     const auto shipped = paths.data_path(rel);
     if (*found != shipped && engine::read_text_file(shipped)) {
-        engine::log_error(std::string(rel) + ": the copy in the save area is broken; reading the shipped file");
+        engine::log_error(std::string(rel) +
+                          ": the copy in the save area is broken; reading the shipped file");
         if (auto doc = read_json(shipped, rel))
             if (auto parsed = parse(*doc)) return parsed;
     }
@@ -43,13 +44,15 @@ auto read_data(const engine::Paths& paths, std::string_view rel, Parse parse)
 }  // namespace
 
 bool load_ally_unit_config(Game& game) {
-    auto v = read_data(game.paths, kAllyUnitFile, [](const nlohmann::json& d) { return parse_ally_unit_config(d, kAllyUnitFile); });
+    auto v = read_data(game.paths, kAllyUnitFile,
+                       [](const nlohmann::json& d) { return parse_ally_unit_config(d, kAllyUnitFile); });
     if (v) game.fw.ally_unit_config = std::move(*v);
     return v.has_value();
 }
 
 bool load_enemy_unit_config(Game& game) {
-    auto v = read_data(game.paths, kEnemyUnitFile, [](const nlohmann::json& d) { return parse_enemy_unit_config(d, kEnemyUnitFile); });
+    auto v = read_data(game.paths, kEnemyUnitFile,
+                       [](const nlohmann::json& d) { return parse_enemy_unit_config(d, kEnemyUnitFile); });
     if (v) game.fw.enemy_unit_config = std::move(*v);
     return v.has_value();
 }
@@ -63,13 +66,15 @@ bool load_level_settings(Game& game) {
 }
 
 bool load_item_pool(Game& game) {
-    auto v = read_data(game.paths, kItemPoolFile, [](const nlohmann::json& d) { return parse_item_pool(d, kItemPoolFile); });
+    auto v = read_data(game.paths, kItemPoolFile,
+                       [](const nlohmann::json& d) { return parse_item_pool(d, kItemPoolFile); });
     if (v) game.fw.item_pool = std::move(*v);
     return v.has_value();
 }
 
 std::optional<skeleton_config> load_skeleton_config(const Game& game) {
-    return read_data(game.paths, kSkeletonFile, [](const nlohmann::json& d) { return parse_skeleton_config(d, kSkeletonFile); });
+    return read_data(game.paths, kSkeletonFile,
+                     [](const nlohmann::json& d) { return parse_skeleton_config(d, kSkeletonFile); });
 }
 
 std::optional<skeleton_config> load_game_data(Game& game) {

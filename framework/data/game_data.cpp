@@ -16,7 +16,9 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void fault(std::string_view where, const std::string& what) { engine::log_error(std::string(where) + ": " + what); }
+void fault(std::string_view where, const std::string& what) {
+    engine::log_error(std::string(where) + ": " + what);
+}
 
 std::string show(double v) {
     json j = v;
@@ -32,9 +34,12 @@ bool passes(double v, Rule rule) {
 
 const char* rule_text(Rule rule) {
     switch (rule) {
-        case Rule::positive: return "a number above 0";
-        case Rule::non_negative: return "a number of 0 or more";
-        case Rule::any: break;
+        case Rule::positive:
+            return "a number above 0";
+        case Rule::non_negative:
+            return "a number of 0 or more";
+        case Rule::any:
+            break;
     }
     return "a number";
 }
@@ -49,7 +54,8 @@ std::optional<double> checked(const json& obj, std::string_view key, Rule rule, 
         return std::nullopt;
     }
     if (!it->is_number() || !passes(it->get<double>(), rule)) {
-        fault(where, std::string(key) + " = " + it->dump() + " is not " + rule_text(rule) + std::string(then));
+        fault(where,
+              std::string(key) + " = " + it->dump() + " is not " + rule_text(rule) + std::string(then));
         return std::nullopt;
     }
     return it->get<double>();
@@ -114,7 +120,8 @@ unit_level_stats read_stats(const json& o, StatsKind kind, std::string_view wher
         s.spawn_cd = number_or(o, "spawn_cd", s.spawn_cd, Rule::positive, where);
         s.start_cd = number_or(o, "start_cd", s.start_cd, Rule::non_negative, where);
     }
-    if (kind == StatsKind::enemy) s.move_speed = number_or(o, "move_speed", s.move_speed, Rule::non_negative, where);
+    if (kind == StatsKind::enemy)
+        s.move_speed = number_or(o, "move_speed", s.move_speed, Rule::non_negative, where);
     if (kind == StatsKind::tower) {
         s.vision_add = number_or(o, "vision_add", s.vision_add, Rule::positive, where);
         s.slots = read_slots(o, where);
@@ -134,8 +141,8 @@ unit_config read_unit_config(const json& c, StatsKind kind, const std::vector<st
         fault(where, "parameters is missing or not an array");
     }
     if (cfg.parameters.size() < levels) {
-        fault(where, "has " + std::to_string(cfg.parameters.size()) + " levels, needs " + std::to_string(levels) +
-                         "; the last one is repeated");
+        fault(where, "has " + std::to_string(cfg.parameters.size()) + " levels, needs " +
+                         std::to_string(levels) + "; the last one is repeated");
         const unit_level_stats last = cfg.parameters.empty() ? unit_level_stats{} : cfg.parameters.back();
         cfg.parameters.resize(levels, last);
     }
@@ -157,7 +164,8 @@ unit_config read_unit_config(const json& c, StatsKind kind, const std::vector<st
             fault(where, "damage_ratio has no factor for " + t + "; using 1");
             cfg.damage_ratio[t] = 1;
         }
-    cfg.attack_dist = number_or(c, "attack_dist", cfg.attack_dist, unit ? Rule::positive : Rule::non_negative, where, unit);
+    cfg.attack_dist =
+        number_or(c, "attack_dist", cfg.attack_dist, unit ? Rule::positive : Rule::non_negative, where, unit);
     cfg.move_speed = number_or(c, "move_speed", cfg.move_speed, Rule::non_negative, where, unit);
     return cfg;
 }
@@ -181,7 +189,8 @@ std::optional<placement_entry> read_entry(const json& e, const UnitConfigs& enem
     }
     out.type = type->get<std::string>();
     const bool is_unit = contains(enemy_unit_types(), out.type);
-    const bool known = is_unit || (!units_only && (out.type == "wall" || out.type == "tower" || out.type == "boss"));
+    const bool known =
+        is_unit || (!units_only && (out.type == "wall" || out.type == "tower" || out.type == "boss"));
     const std::string at = where + " " + out.type;
     if (!known) {
         fault(where, "entry type \"" + out.type + "\" is not one the game knows; dropped");
@@ -225,7 +234,8 @@ std::optional<placement_entry> read_entry(const json& e, const UnitConfigs& enem
         if (!cd || !dmg) return std::nullopt;
         out.params.attack_cd = *cd;
         out.params.damage = *dmg;
-        out.params.move_speed = number_or(*params, "move_speed", cfg->second.move_speed, Rule::non_negative, at, false);
+        out.params.move_speed =
+            number_or(*params, "move_speed", cfg->second.move_speed, Rule::non_negative, at, false);
     }
     if (out.type == "tower") {
         out.params.vision_add = number_or(*params, "vision_add", 1, Rule::positive, at);
@@ -234,7 +244,8 @@ std::optional<placement_entry> read_entry(const json& e, const UnitConfigs& enem
         if (auto ch = e.find("childs"); ch != e.end() && ch->is_array()) {
             for (const auto& c : *ch) {
                 if (!c.is_object()) {
-                    if (!(c.is_number() && c.get<double>() == kNone)) fault(at, "child " + c.dump() + " read as none");
+                    if (!(c.is_number() && c.get<double>() == kNone))
+                        fault(at, "child " + c.dump() + " read as none");
                     out.childs.emplace_back();
                     continue;
                 }
@@ -263,8 +274,10 @@ level_record read_level(const json& r, const UnitConfigs& enemy, const std::stri
     } else {
         fault(where, "units is missing or not an array");
     }
-    const auto bosses = std::count_if(rec.units.begin(), rec.units.end(), [](const auto& e) { return e.type == "boss"; });
-    if (bosses != 1) fault(where, "has " + std::to_string(bosses) + " boss entries; a level needs exactly one");
+    const auto bosses =
+        std::count_if(rec.units.begin(), rec.units.end(), [](const auto& e) { return e.type == "boss"; });
+    if (bosses != 1)
+        fault(where, "has " + std::to_string(bosses) + " boss entries; a level needs exactly one");
     rec.time = number_or(r, "time", rec.time, Rule::positive, where);
 
     if (auto rw = r.find("rewards"); rw != r.end() && rw->is_object()) {
@@ -350,8 +363,8 @@ item_record read_item(const json& o, const std::string& where) {
 }  // namespace
 
 const std::vector<std::string>& ally_unit_types() {
-    static const std::vector<std::string> v{"swordsman", "archer", "spearman", "scarecrow", "sucubus",
-                                            "mud",       "mage",   "bolshevik", "rider",    "catapult"};
+    static const std::vector<std::string> v{"swordsman", "archer", "spearman",  "scarecrow", "sucubus",
+                                            "mud",       "mage",   "bolshevik", "rider",     "catapult"};
     return v;
 }
 
@@ -442,7 +455,8 @@ std::optional<std::vector<item_record>> parse_item_pool(const json& doc, std::st
     for (std::size_t i = 0; i < doc.size(); ++i)
         out.push_back(read_item(doc[i], std::string(context) + " item " + std::to_string(i)));
     if (out.size() != kItemCount)
-        fault(context, "holds " + std::to_string(out.size()) + " items; the texts name " + std::to_string(kItemCount));
+        fault(context,
+              "holds " + std::to_string(out.size()) + " items; the texts name " + std::to_string(kItemCount));
     return out;
 }
 
@@ -467,13 +481,17 @@ json to_json(const placement_entry& e) {
     } else if (e.type == "tower") {
         json slots = json::array();
         for (const auto& s : p.slots) slots.push_back({s[0], s[1]});
-        j["params"] = {{"health_point", p.health_point}, {"vision_add", p.vision_add}, {"slots", slots},
+        j["params"] = {{"health_point", p.health_point},
+                       {"vision_add", p.vision_add},
+                       {"slots", slots},
                        {"is_solid", p.is_solid}};
         json childs = json::array();
         for (const auto& c : e.childs) childs.push_back(c ? to_json(*c) : json(kNone));
         j["childs"] = childs;
     } else {
-        j["params"] = {{"health_point", p.health_point}, {"move_speed", p.move_speed}, {"attack_cd", p.attack_cd},
+        j["params"] = {{"health_point", p.health_point},
+                       {"move_speed", p.move_speed},
+                       {"attack_cd", p.attack_cd},
                        {"damage", p.damage}};
     }
     return j;

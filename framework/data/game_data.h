@@ -3,12 +3,11 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace framework {
 
@@ -23,12 +22,12 @@ struct unit_level_stats {
     double health_point = 100;
     double attack_cd = 1;  // seconds
     double damage = 10;
-    double spawn_cd = 10;  // seconds, allies
-    double start_cd = 1;   // seconds, allies
-    double move_speed = 4;  // enemies
-    double vision_add = 1;  // towers
+    double spawn_cd = 10;                      // seconds, allies
+    double start_cd = 1;                       // seconds, allies
+    double move_speed = 4;                     // enemies
+    double vision_add = 1;                     // towers
     std::vector<std::array<double, 2>> slots;  // towers: garrison offsets [dx, dy]
-    int is_solid = 0;  // towers
+    int is_solid = 0;                          // towers
 };
 
 struct unit_config {
@@ -106,7 +105,8 @@ inline constexpr int kItemCount = 35;
 std::optional<UnitConfigs> parse_ally_unit_config(const nlohmann::json& doc, std::string_view context);
 std::optional<UnitConfigs> parse_enemy_unit_config(const nlohmann::json& doc, std::string_view context);
 // Enemy configs decide which unit types, wall levels and tower levels a placement may name.
-std::optional<std::vector<level_record>> parse_level_settings(const nlohmann::json& doc, const UnitConfigs& enemy,
+std::optional<std::vector<level_record>> parse_level_settings(const nlohmann::json& doc,
+                                                              const UnitConfigs& enemy,
                                                               std::string_view context);
 std::optional<std::vector<item_record>> parse_item_pool(const nlohmann::json& doc, std::string_view context);
 std::optional<skeleton_config> parse_skeleton_config(const nlohmann::json& doc, std::string_view context);

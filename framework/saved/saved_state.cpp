@@ -21,14 +21,27 @@ SavedMap make(std::initializer_list<std::pair<const char*, engine::SavedValue>> 
 }
 
 SavedMap setting_defaults() {
-    return make({{"rate", 0}, {"music", 0}, {"sound", 0}, {"lang", "XX"}, {"run", 0},
-                 {"tutor_puzzle", 0}, {"tutor_gas", 0}, {"tutor_action", 0}, {"tutor_wash", 0}});
+    return make({{"rate", 0},
+                 {"music", 0},
+                 {"sound", 0},
+                 {"lang", "XX"},
+                 {"run", 0},
+                 {"tutor_puzzle", 0},
+                 {"tutor_gas", 0},
+                 {"tutor_action", 0},
+                 {"tutor_wash", 0}});
 }
 
 SavedMap metrica_defaults() {
-    return make({{"first_enter_lang", 0}, {"first_press_lang", 0}, {"first_success_lang", 0},
-                 {"first_action_menu", 0}, {"first_enter_pc", 0}, {"first_enter_menu", 0},
-                 {"first_spent_menu", 0}, {"first_no_inet", 0}, {"first_auto", 0}});
+    return make({{"first_enter_lang", 0},
+                 {"first_press_lang", 0},
+                 {"first_success_lang", 0},
+                 {"first_action_menu", 0},
+                 {"first_enter_pc", 0},
+                 {"first_enter_menu", 0},
+                 {"first_spent_menu", 0},
+                 {"first_no_inet", 0},
+                 {"first_auto", 0}});
 }
 
 SavedMap sound_defaults() {
@@ -57,9 +70,13 @@ SavedMap user_defaults() {
                  {"legs", kNone}});
 }
 
-SavedMap sk_defaults() { return make({{"health", 1}, {"damage", 1}, {"magic", 1}}); }
+SavedMap sk_defaults() {
+    return make({{"health", 1}, {"damage", 1}, {"magic", 1}});
+}
 
-SavedMap mark_defaults() { return make({{"unit", 0}, {"item", 0}}); }
+SavedMap mark_defaults() {
+    return make({{"unit", 0}, {"item", 0}});
+}
 
 // Missing keys take their defaults; keys the map already holds, and keys beyond the defaults, stay.
 void complete(SavedMap& map, const SavedMap& defaults) {
@@ -75,8 +92,8 @@ std::optional<SavedMap> load(Game& game, Saved which) {
     auto result = engine::load_saved_map(path);
     if (result.status == engine::LoadStatus::ok) return std::move(result.map);
     if (result.status == engine::LoadStatus::unreadable)
-        engine::log_error(std::string(rel) + " could not be read; it was kept as " + result.kept_aside.string() +
-                          " and the defaults take its place");
+        engine::log_error(std::string(rel) + " could not be read; it was kept as " +
+                          result.kept_aside.string() + " and the defaults take its place");
     return std::nullopt;
 }
 
@@ -95,36 +112,60 @@ void fill_types(SavedMap& map, const std::vector<std::string>& types, double val
 
 std::string_view saved_file(Saved which) {
     switch (which) {
-        case Saved::setting: return "setting.json";
-        case Saved::discovered: return "discovered.json";
-        case Saved::metrica: return "metrica.json";
-        case Saved::sound_settings: return "sound_settings.json";
-        case Saved::updMap: return "upd.map";
-        case Saved::user_params: return "user_params.json";
-        case Saved::sk_stats: return "sk_stats.json";
-        case Saved::squads_cnt: return "squads_cnt.json";
-        case Saved::units_xp: return "units_xp.json";
-        case Saved::unit_trial_cnt: return "unit_trial_cnt.json";
-        case Saved::unit_reward_cnt: return "unit_reward_cnt.json";
-        case Saved::mark_new: return "mark_new.json";
+        case Saved::setting:
+            return "setting.json";
+        case Saved::discovered:
+            return "discovered.json";
+        case Saved::metrica:
+            return "metrica.json";
+        case Saved::sound_settings:
+            return "sound_settings.json";
+        case Saved::updMap:
+            return "upd.map";
+        case Saved::user_params:
+            return "user_params.json";
+        case Saved::sk_stats:
+            return "sk_stats.json";
+        case Saved::squads_cnt:
+            return "squads_cnt.json";
+        case Saved::units_xp:
+            return "units_xp.json";
+        case Saved::unit_trial_cnt:
+            return "unit_trial_cnt.json";
+        case Saved::unit_reward_cnt:
+            return "unit_reward_cnt.json";
+        case Saved::mark_new:
+            return "mark_new.json";
     }
     return "";
 }
 
 SavedMap& saved_map(FrameworkState& fw, Saved which) {
     switch (which) {
-        case Saved::setting: return fw.setting;
-        case Saved::discovered: return fw.discovered;
-        case Saved::metrica: return fw.metrica;
-        case Saved::sound_settings: return fw.sound_settings;
-        case Saved::updMap: return fw.updMap;
-        case Saved::user_params: return fw.user_params;
-        case Saved::sk_stats: return fw.sk_stats;
-        case Saved::squads_cnt: return fw.squads_cnt;
-        case Saved::units_xp: return fw.units_xp;
-        case Saved::unit_trial_cnt: return fw.unit_trial_cnt;
-        case Saved::unit_reward_cnt: return fw.unit_reward_cnt;
-        case Saved::mark_new: return fw.mark_new;
+        case Saved::setting:
+            return fw.setting;
+        case Saved::discovered:
+            return fw.discovered;
+        case Saved::metrica:
+            return fw.metrica;
+        case Saved::sound_settings:
+            return fw.sound_settings;
+        case Saved::updMap:
+            return fw.updMap;
+        case Saved::user_params:
+            return fw.user_params;
+        case Saved::sk_stats:
+            return fw.sk_stats;
+        case Saved::squads_cnt:
+            return fw.squads_cnt;
+        case Saved::units_xp:
+            return fw.units_xp;
+        case Saved::unit_trial_cnt:
+            return fw.unit_trial_cnt;
+        case Saved::unit_reward_cnt:
+            return fw.unit_reward_cnt;
+        case Saved::mark_new:
+            return fw.mark_new;
     }
     return fw.setting;
 }
@@ -167,7 +208,8 @@ void get_setting(Game& game) {
     // that gave none leaves the saved values (or the built-in ones on a first start).
     const skeleton_config base = sk.value_or(skeleton_config{});
     if (sk || !fw.user_params.has("skeleton_hp")) fw.user_params.set("skeleton_hp", base.skeleton_hp);
-    if (sk || !fw.user_params.has("skeleton_damage")) fw.user_params.set("skeleton_damage", base.skeleton_damage);
+    if (sk || !fw.user_params.has("skeleton_damage"))
+        fw.user_params.set("skeleton_damage", base.skeleton_damage);
     fw.user_params.set("skeleton_move_speed", 15);
     fw.user_params.set("skeleton_attack_cd", 1);
     fw.user_params.set("skeleton_attack_radius", 250);
@@ -207,12 +249,14 @@ void get_setting(Game& game) {
     fw.setting.set("run", fw.run_count);
     game.analytics->event("session_numb", std::to_string(fw.run_count));
 
-    for (Saved s : {Saved::setting, Saved::metrica, Saved::sound_settings, Saved::user_params, Saved::sk_stats,
-                    Saved::squads_cnt, Saved::units_xp, Saved::mark_new})
+    for (Saved s : {Saved::setting, Saved::metrica, Saved::sound_settings, Saved::user_params,
+                    Saved::sk_stats, Saved::squads_cnt, Saved::units_xp, Saved::mark_new})
         save(game, s);
 }
 
-bool first_start_marker_exists(const Game& game) { return game.paths.exists(kFirstStartFile); }
+bool first_start_marker_exists(const Game& game) {
+    return game.paths.exists(kFirstStartFile);
+}
 
 bool write_first_start_marker(Game& game) {
     if (engine::write_text_file(game.paths.save_path(kFirstStartFile), "kek")) return true;

@@ -1,6 +1,7 @@
 #include "framework/scenes/attach_runtime.h"
 
 #include "engine/app/runtime.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "framework/game.h"
 #include "framework/sprites/file_sprites.h"
 #include "framework/touch/touch_input.h"
@@ -10,8 +11,16 @@ namespace framework {
 void attach_runtime(Game& game, engine::Runtime& runtime) {
     game.runtime = &runtime;
     engine::MessageBoxes& boxes = runtime.message_boxes();
-    game.sprite_backend = std::make_unique<FileSpriteBackend>(
-        runtime.gfx(), game.paths, [&boxes](const std::string& text) { boxes.show(text); });
+    auto files = std::make_unique<FileSpriteBackend>(runtime.gfx(), game.paths,
+                                                     [&boxes](const std::string& text) { boxes.show(text); });
+    files->set_skeleton_loader(
+        [](const std::filesystem::path& file) -> std::shared_ptr<const engine::SkeletonData> {
+            auto data = engine::load_skeleton_data(file);
+            // the loader stands in for a bad file by itself; here that counts as a failure to report
+            return data && !data->placeholder ? data : nullptr;
+        },
+        [](const std::string& path) { return engine::placeholder_skeleton(path); });
+    game.sprite_backend = std::move(files);
     game.fw.sprites.set_backend(game.sprite_backend.get());
     runtime.attach(game.world);
     install_touch_dispatch(game.world, runtime.input());

@@ -5,8 +5,8 @@
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
-#include "framework/state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/state.h"
 #include "framework/touch/btn.h"
 
 namespace framework {

@@ -7,7 +7,7 @@ namespace framework {
 
 // Persistent background of the parents' and language scenes; lowest-priority back-key owner.
 class bg final : public engine::Instance, public BackKeyOwner {
-public:
+  public:
     void create() override;
     void room_start() override;
     void draw() override;

@@ -4,8 +4,8 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
-#include "framework/state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/state.h"
 
 namespace framework {
 

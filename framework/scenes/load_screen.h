@@ -7,14 +7,14 @@ namespace framework {
 
 // The loading scene: its picture for two seconds, then the world map.
 class load_screen final : public engine::Instance {
-public:
+  public:
     int counter = 0;
 
     void create() override;
     void step() override;
     void draw() override;
 
-private:
+  private:
     Sprite bg_;
     Sprite logo_;
 };

@@ -6,7 +6,9 @@
 
 namespace framework {
 
-Game* game_if_any(const engine::World& world) { return dynamic_cast<Game*>(world.context); }
+Game* game_if_any(const engine::World& world) {
+    return dynamic_cast<Game*>(world.context);
+}
 
 FrameworkState* scene_state(const engine::World& world) {
     Game* game = game_if_any(world);

@@ -3,8 +3,8 @@
 #include "engine/core/world.h"
 #include "framework/scenes/load_screen.h"
 #include "framework/scenes/scene_state.h"
-#include "framework/state.h"
 #include "framework/scenes/swap_room.h"
+#include "framework/state.h"
 
 namespace framework {
 

@@ -9,8 +9,8 @@
 #include "engine/gfx/effects.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
-#include "framework/state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/state.h"
 
 namespace framework {
 
@@ -35,7 +35,9 @@ std::int64_t capture(engine::World& world) {
 
 }  // namespace
 
-void swap_room::create() { persistent = true; }
+void swap_room::create() {
+    persistent = true;
+}
 
 void swap_room::user(int message) {
     if (message == 0) {
@@ -94,7 +96,8 @@ void swap_room::draw_slide() {
     const bool blending = r->blending();
     r->set_blending(false);
     const double radius = std::sin(e * std::numbers::pi) * kSlideBlur;
-    const std::int64_t blurred = radius >= 1 ? engine::blur_horizontal(*r, screenshot, radius) : engine::kNoImage;
+    const std::int64_t blurred =
+        radius >= 1 ? engine::blur_horizontal(*r, screenshot, radius) : engine::kNoImage;
     r->draw_image_stretched(blurred != engine::kNoImage ? blurred : screenshot, 0, dx - e * w, dy, w, h);
     r->draw_image_stretched(r->frame_image(), 0, dx + w - e * w, dy, w, h);
     if (blurred != engine::kNoImage) r->free_image(blurred);
@@ -138,6 +141,8 @@ void free_res_ctrl::draw() {
                             s->view.game_height);
 }
 
-void free_res_ctrl::clean_up() { free_image(world(), screenshot); }
+void free_res_ctrl::clean_up() {
+    free_image(world(), screenshot);
+}
 
 }  // namespace framework

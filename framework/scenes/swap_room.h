@@ -7,7 +7,7 @@ namespace framework {
 // The transition over the first frames of a new scene: user message 0 captures the old screen and
 // takes over drawing to the window; message 1 ends it.
 class swap_room final : public engine::Instance {
-public:
+  public:
     int type = 0;  // -1 plain cut, 1 blurred slide, anything else cross-fade
     double pos = 0;
     double anim_sped = 0.1;
@@ -18,7 +18,7 @@ public:
     void draw_post() override;
     void clean_up() override;
 
-private:
+  private:
     void draw_fade();
     void draw_slide();
     bool drawing_by_hand_ = false;
@@ -27,7 +27,7 @@ private:
 // The hop through `free_res`: shows the captured old screen while loaded art is freed, then makes
 // the real change.
 class free_res_ctrl final : public engine::Instance {
-public:
+  public:
     int rmm = 0;
     int type = 0;
     std::int64_t screenshot = -1;

@@ -43,9 +43,13 @@ std::shared_ptr<const engine::SkeletonData> FileSpriteBackend::load_skeleton(con
     return load_skeleton_(*file);
 }
 
-bool FileSpriteBackend::image_exists(ImageHandle image) const { return renderer_.image_exists(image); }
+bool FileSpriteBackend::image_exists(ImageHandle image) const {
+    return renderer_.image_exists(image);
+}
 
-void FileSpriteBackend::free_image(ImageHandle image) { renderer_.free_image(image); }
+void FileSpriteBackend::free_image(ImageHandle image) {
+    renderer_.free_image(image);
+}
 
 Sprite FileSpriteBackend::placeholder(const std::string& path) {
     if (!renderer_.image_exists(placeholder_)) {

@@ -17,11 +17,13 @@ namespace framework {
 // The cache's files: images and skeletons found through the game's paths (save area first, then the
 // shipped data), the renderer's images, and the runtime's non-blocking message box.
 class FileSpriteBackend final : public SpriteBackend {
-public:
+  public:
     using ShowMessage = std::function<void(const std::string&)>;
     // Null when the file cannot be used; the skeleton library plugs in here.
-    using LoadSkeleton = std::function<std::shared_ptr<const engine::SkeletonData>(const std::filesystem::path&)>;
-    using SkeletonStandIn = std::function<std::shared_ptr<const engine::SkeletonData>(const std::string& path)>;
+    using LoadSkeleton =
+        std::function<std::shared_ptr<const engine::SkeletonData>(const std::filesystem::path&)>;
+    using SkeletonStandIn =
+        std::function<std::shared_ptr<const engine::SkeletonData>(const std::string& path)>;
     FileSpriteBackend(engine::Renderer& renderer, const engine::Paths& paths, ShowMessage show);
     void set_skeleton_loader(LoadSkeleton load, SkeletonStandIn stand_in);
     ~FileSpriteBackend() override;
@@ -35,7 +37,7 @@ public:
     Sprite placeholder(const std::string& path) override;
     void show_message(const std::string& text) override;
 
-private:
+  private:
     engine::Renderer& renderer_;
     const engine::Paths& paths_;
     ShowMessage show_;

@@ -20,7 +20,8 @@ bool SpriteCache::still_exists(const Sprite& s) const {
 Sprite SpriteCache::loadSprite(const std::string& path, const std::string& name) {
     if (auto it = table_.find(name); it != table_.end() && still_exists(it->second)) return it->second;
     if (!backend_) {
-        engine::log_error("sprite cache has no backend: " + path);
+        // a game run without a runtime (logic tests) has no files to load
+        engine::log_once(engine::LogLevel::warning, "sprite cache has no backend: " + path);
         return {};
     }
     Sprite loaded;

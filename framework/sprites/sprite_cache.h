@@ -25,7 +25,7 @@ struct Sprite {
 
 // Where the cache gets its files from and how it tells the player about a failure.
 class SpriteBackend {
-public:
+  public:
     virtual ~SpriteBackend() = default;
     // An image with its origin at its centre; kNoSprite on failure.
     virtual ImageHandle load_image(const std::string& path) = 0;
@@ -41,7 +41,7 @@ public:
 
 // Images and skeletons loaded from files by name, kept until the next free-resources pass.
 class SpriteCache {
-public:
+  public:
     void set_backend(SpriteBackend* backend) { backend_ = backend; }
     SpriteBackend* backend() const { return backend_; }
 
@@ -57,7 +57,7 @@ public:
     ImageHandle image(const std::string& name) const { return get(name).image; }
     std::size_t load_res_size() const { return load_res_.size(); }
 
-private:
+  private:
     bool still_exists(const Sprite& s) const;
 
     SpriteBackend* backend_ = nullptr;

@@ -104,12 +104,15 @@ void start_ctrl::on_alarm(int index) {
     }
 }
 
-void remote_config_ctrl::create() { game_of(*this).remote_config->start(world(), kRemoteConfigDefaults, 0); }
+void remote_config_ctrl::create() {
+    game_of(*this).remote_config->start(world(), kRemoteConfigDefaults, 0);
+}
 
 void remote_config_ctrl::async(const engine::AsyncEvent& event) {
     if (event.type != platform::kRemoteConfigEvent) return;
     const auto fetch = event.data.find("fetch");
-    if (fetch != event.data.end() && fetch->is_number() && fetch->get<double>() != 0) game_of(*this).fw.remote_init = 1;
+    if (fetch != event.data.end() && fetch->is_number() && fetch->get<double>() != 0)
+        game_of(*this).fw.remote_init = 1;
 }
 
 }  // namespace framework

@@ -8,7 +8,7 @@ namespace framework {
 // Boot controller of the start scene: logo, waits for the platform, the persistent objects, the
 // language pick and the change to the loading scene.
 class start_ctrl final : public engine::Instance {
-public:
+  public:
     // Length of the logo animation.
     static constexpr int kLogoFrames = 90;
     // How long Android may wait on the logo for the packaged-assets report before going on.
@@ -27,7 +27,7 @@ public:
     void user(int message) override;
     void async(const engine::AsyncEvent& event) override;
 
-private:
+  private:
     void logo_end();
 
     int logo_frame_ = 0;
@@ -38,7 +38,7 @@ private:
 
 // Starts the remote configuration and raises `remote_init` when it has arrived.
 class remote_config_ctrl final : public engine::Instance {
-public:
+  public:
     void create() override;
     void async(const engine::AsyncEvent& event) override;
 };

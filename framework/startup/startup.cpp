@@ -7,8 +7,8 @@
 #include "framework/game.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scenes.h"
-#include "framework/view/setup_view.h"
 #include "framework/startup/start_ctrl.h"
+#include "framework/view/setup_view.h"
 
 #ifndef GAME_PROJECT_DIR
 #define GAME_PROJECT_DIR ""
@@ -17,8 +17,8 @@
 namespace framework {
 
 void startupset(Game& game) {
-    const auto seed = game.seed.value_or(static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    const auto seed = game.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     game.world.random().seed(seed);
     game.device.power_saving = false;
     FrameworkState& fw = game.fw;
@@ -36,11 +36,14 @@ const std::vector<std::string>& game_languages() {
 
 std::string pick_language(std::string_view device_language) {
     const auto& langs = game_languages();
-    return std::find(langs.begin(), langs.end(), device_language) != langs.end() ? std::string(device_language)
-                                                                                  : std::string("en");
+    return std::find(langs.begin(), langs.end(), device_language) != langs.end()
+               ? std::string(device_language)
+               : std::string("en");
 }
 
-void startup_goto(engine::World& world, int room) { room_goto_ext(world, room, kTransitionFade, 1); }
+void startup_goto(engine::World& world, int room) {
+    room_goto_ext(world, room, kTransitionFade, 1);
+}
 
 void register_startup_scenes(engine::World& world) {
     register_scenes(world);

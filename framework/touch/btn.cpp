@@ -45,7 +45,9 @@ void btn::step() {
     }
 }
 
-void btn::destroy() { enable_all_buttons(world()); }
+void btn::destroy() {
+    enable_all_buttons(world());
+}
 
 void btn::draw() {
     engine::Renderer* r = renderer_of(world());

@@ -6,7 +6,8 @@
 
 namespace framework {
 
-modal_backdrop* modal_backdrop::open(engine::World& world, const engine::Instance& window, int dismiss_message) {
+modal_backdrop* modal_backdrop::open(engine::World& world, const engine::Instance& window,
+                                     int dismiss_message) {
     auto* b = world.create<modal_backdrop>(window.x, window.y, window.depth + 1);
     b->obj = window.id();
     b->ev = dismiss_message;
@@ -18,6 +19,8 @@ std::optional<Box> modal_backdrop::touch_box() const {
     return Box{-kInf, -kInf, kInf, kInf};
 }
 
-void modal_backdrop::release() { world().send(obj, ev); }
+void modal_backdrop::release() {
+    world().send(obj, ev);
+}
 
 }  // namespace framework

@@ -7,7 +7,7 @@ namespace framework {
 // Sits one depth below a modal window and covers the screen: it takes every press nothing above it
 // takes, and a tap on it (press and release on it) answers the window's dismiss pair.
 class modal_backdrop final : public touchable {
-public:
+  public:
     engine::InstanceId obj = engine::none;
     int ev = 0;
 

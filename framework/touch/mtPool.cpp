@@ -8,11 +8,15 @@ namespace {
 
 constexpr int kBackKeyDepthLimit = 99999;
 
-bool active(const TouchPoint& p) { return p.down || p.pressed || p.released; }
+bool active(const TouchPoint& p) {
+    return p.down || p.pressed || p.released;
+}
 
 }  // namespace
 
-void mtPool::create() { persistent = true; }
+void mtPool::create() {
+    persistent = true;
+}
 
 bool mtPool::holds(const touchable& t, int touch) const {
     return t.mt_devId_p == touch && t.mt_hold_serial_ == serial_[static_cast<std::size_t>(touch)];

@@ -25,7 +25,7 @@ struct TouchFrame {
 // The touch pool: once a frame it gives each new touch to the top-most target under it, tracks held
 // touches, sends global press/release, and hands the back key to exactly one owner.
 class mtPool final : public engine::Instance {
-public:
+  public:
     void create() override;
 
     // Runs the frame's dispatch over a snapshot; the snapshot is kept for `rerun`.
@@ -36,7 +36,7 @@ public:
 
     const TouchFrame& snapshot() const { return frame_; }
 
-private:
+  private:
     struct Best {
         engine::InstanceId id = engine::none;
         int touch = kNoTouch;

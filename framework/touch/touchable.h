@@ -18,12 +18,14 @@ struct Box {
     double top = 0;
     double right = 0;
     double bottom = 0;
-    bool contains(double px, double py) const { return px >= left && px <= right && py >= top && py <= bottom; }
+    bool contains(double px, double py) const {
+        return px >= left && px <= right && py >= top && py <= bottom;
+    }
 };
 
 // Any instance may hold the back key: the pool hands each press of it to exactly one owner.
 class BackKeyOwner {
-public:
+  public:
     virtual ~BackKeyOwner() = default;
     virtual void back_key() = 0;
     int track_back_key = 1;
@@ -31,7 +33,7 @@ public:
 
 // Parent of every touch target. The pool fills the mt_ fields and calls the four events.
 class touchable : public engine::Instance {
-public:
+  public:
     int mt_enable = 1;
     int mt_global = 0;
     int mt_devId_p = kNoTouch;
@@ -53,7 +55,7 @@ public:
     virtual std::optional<Box> touch_box() const;
     bool touch_hit(double px, double py) const;
 
-private:
+  private:
     friend class mtPool;
     // Which begin of the holding touch made the hold, so a later touch in the same slot never ends it.
     std::uint64_t mt_hold_serial_ = 0;

@@ -18,6 +18,8 @@ void setup_view(engine::World& world) {
     r->set_overlay_size(v.game_width, v.game_height);
 }
 
-void init_display(engine::World& world) { setup_view(world); }
+void init_display(engine::World& world) {
+    setup_view(world);
+}
 
 }  // namespace framework

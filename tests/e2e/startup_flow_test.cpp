@@ -43,7 +43,7 @@ std::optional<Picture> read_png(const fs::path& file) {
 }
 
 class StartupFlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("startup_flow-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -102,10 +102,12 @@ TEST_F(StartupFlowTest, LoadingFadesInOverTheStartScreen) {
         for (int x = 0; x < a->w; x += 2)
             for (int c = 0; c < 3; ++c) {
                 const int d = b->at(x, y, c) - a->at(x, y, c);
-                if (std::abs(d) > 100) share.push_back(static_cast<double>(m->at(x, y, c) - a->at(x, y, c)) / d);
+                if (std::abs(d) > 100)
+                    share.push_back(static_cast<double>(m->at(x, y, c) - a->at(x, y, c)) / d);
             }
     ASSERT_GT(share.size(), 50u);
-    std::nth_element(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(share.size() / 2), share.end());
+    std::nth_element(share.begin(), share.begin() + static_cast<std::ptrdiff_t>(share.size() / 2),
+                     share.end());
     EXPECT_NEAR(share[share.size() / 2], 0.4, 0.08);
 }
 

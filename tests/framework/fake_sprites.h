@@ -15,7 +15,7 @@ using framework::Sprite;
 
 // Hands out handles that are never reused, so a stale handle is plainly stale.
 class FakeBackend final : public framework::SpriteBackend {
-public:
+  public:
     std::set<std::string> missing;
     std::map<std::string, int> loads;
     std::vector<std::string> messages;
@@ -41,7 +41,7 @@ public:
     Sprite placeholder(const std::string&) override { return Sprite{kPlaceholder, nullptr, false}; }
     void show_message(const std::string& text) override { messages.push_back(text); }
 
-private:
+  private:
     ImageHandle next_ = 100;
 };
 

@@ -50,12 +50,14 @@ TEST(GameData, ShippedUnitParameters) {
         ASSERT_TRUE(ally.contains(type));
         const auto& c = ally[type];
         ASSERT_EQ(c["parameters"].size(), 11u);
-        for (const auto& t : with(framework::enemy_unit_types(), {"wall", "tower"})) EXPECT_TRUE(c["damage_ratio"].contains(t)) << t;
+        for (const auto& t : with(framework::enemy_unit_types(), {"wall", "tower"}))
+            EXPECT_TRUE(c["damage_ratio"].contains(t)) << t;
         EXPECT_GT(c["attack_dist"].get<double>(), 0);
         EXPECT_GT(c["move_speed"].get<double>(), 0);
         double hp = 0, dmg = 0;
         for (const auto& s : c["parameters"]) {
-            for (const char* cd : {"attack_cd", "spawn_cd", "start_cd"}) EXPECT_TRUE(whole_frames(s[cd].get<double>())) << cd;
+            for (const char* cd : {"attack_cd", "spawn_cd", "start_cd"})
+                EXPECT_TRUE(whole_frames(s[cd].get<double>())) << cd;
             EXPECT_GT(s["attack_cd"].get<double>(), 0);
             EXPECT_GT(s["spawn_cd"].get<double>(), 0);
             EXPECT_GE(s["health_point"].get<double>(), hp);
@@ -68,7 +70,8 @@ TEST(GameData, ShippedUnitParameters) {
     for (const auto& type : framework::enemy_unit_types()) {
         SCOPED_TRACE(type);
         const auto& c = enemy[type];
-        for (const auto& t : with(framework::ally_unit_types(), {"skeleton"})) EXPECT_TRUE(c["damage_ratio"].contains(t)) << t;
+        for (const auto& t : with(framework::ally_unit_types(), {"skeleton"}))
+            EXPECT_TRUE(c["damage_ratio"].contains(t)) << t;
         for (const auto& s : c["parameters"]) {
             EXPECT_TRUE(whole_frames(s["attack_cd"].get<double>()));
             EXPECT_GT(s["attack_cd"].get<double>(), 0);
@@ -93,15 +96,17 @@ TEST(GameData, ShippedItemPool) {
         {"body", {"tea_enjoyer"}},
         {"legs", {}},
         {"left_hand", {"tovask", "magicbook", "goldenglove", "lighthorn", "darkhorn"}},
-        {"right_hand", {"glass", "eternal", "snake", "lightpaladin", "darkpaladin", "bronze", "steel", "iron",
-                        "darkmadman", "druid", "warlock", "volcano", "punctusdagger"}}};
+        {"right_hand",
+         {"glass", "eternal", "snake", "lightpaladin", "darkpaladin", "bronze", "steel", "iron", "darkmadman",
+          "druid", "warlock", "volcano", "punctusdagger"}}};
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
         const auto& it = items[i];
         const std::string slot = it["type"];
         ASSERT_TRUE(rig.count(slot));
         for (const auto& [k, v] : it["params"].items()) {
-            EXPECT_TRUE(k == "health" || k == "damage" || k == "magical_damage" || k == "magical_support") << k;
+            EXPECT_TRUE(k == "health" || k == "damage" || k == "magical_damage" || k == "magical_support")
+                << k;
             EXPECT_TRUE(v.is_number());
         }
         EXPECT_GE(it["rare_lvl"].get<int>(), 0);
@@ -144,7 +149,8 @@ TEST(GameData, ShippedLevelList) {
     std::vector<double> hp_of(levels.size(), 0);
     const auto& known = framework::enemy_unit_types();
     auto check_unit = [&](const json& e, double& hp) {
-        ASSERT_NE(std::find(known.begin(), known.end(), e["type"].get<std::string>()), known.end()) << e.dump();
+        ASSERT_NE(std::find(known.begin(), known.end(), e["type"].get<std::string>()), known.end())
+            << e.dump();
         const auto& p = e["params"];
         EXPECT_GT(p["health_point"].get<double>(), 0);
         EXPECT_GT(p["attack_cd"].get<double>(), 0);
@@ -158,7 +164,8 @@ TEST(GameData, ShippedLevelList) {
         SCOPED_TRACE("level " + std::to_string(i));
         const auto& r = levels[i];
         for (const char* k : {"units", "time", "rewards", "backgrounds"}) ASSERT_TRUE(r.contains(k)) << k;
-        for (const char* k : {"win_gold", "win_crystals", "lose_gold", "win_item"}) ASSERT_TRUE(r["rewards"].contains(k)) << k;
+        for (const char* k : {"win_gold", "win_crystals", "lose_gold", "win_item"})
+            ASSERT_TRUE(r["rewards"].contains(k)) << k;
         const int item = r["rewards"]["win_item"];
         EXPECT_TRUE(item == -1 || (item >= 0 && item < 35));
         EXPECT_GT(r["time"].get<double>(), 0);
@@ -200,7 +207,8 @@ TEST(GameData, ShippedLevelList) {
     }
     EXPECT_GT(hp_of[49], 10 * hp_of[0]);
     for (std::size_t i = 1; i < levels.size(); ++i)
-        EXPECT_GE(levels[i]["rewards"]["win_gold"].get<double>(), levels[i - 1]["rewards"]["win_gold"].get<double>());
+        EXPECT_GE(levels[i]["rewards"]["win_gold"].get<double>(),
+                  levels[i - 1]["rewards"]["win_gold"].get<double>());
 }
 
 TEST(GameData, LevelFileInTheSaveAreaReplacesTheShippedOne) {
@@ -271,8 +279,12 @@ TEST(GameData, LevelEntriesTheGameCannotBuildAreRefused) {
     auto g = make_game(dir.path());
     framework::get_setting(*g);
     const auto& enemy = g->fw.enemy_unit_config;
-    const json unit = {{"type", "swordsman"}, {"xx", 1600}, {"yy", 300}, {"lvl", 0},
-                       {"params", {{"health_point", 100}, {"move_speed", 3}, {"attack_cd", 1.2}, {"damage", 10}}}};
+    const json unit = {
+        {"type", "swordsman"},
+        {"xx", 1600},
+        {"yy", 300},
+        {"lvl", 0},
+        {"params", {{"health_point", 100}, {"move_speed", 3}, {"attack_cd", 1.2}, {"damage", 10}}}};
     auto variant = [&](const char* key, json value) {
         json e = unit;
         e["params"][key] = value;
@@ -297,9 +309,11 @@ TEST(GameData, LevelEntriesTheGameCannotBuildAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        const json doc = json::array({{{"units", json::array({c.entry})}, {"time", 100},
-                                       {"rewards", {{"win_gold", 1}, {"win_crystals", 1}, {"lose_gold", 1}, {"win_item", -1}}},
-                                       {"backgrounds", {"forest"}}}});
+        const json doc = json::array(
+            {{{"units", json::array({c.entry})},
+              {"time", 100},
+              {"rewards", {{"win_gold", 1}, {"win_crystals", 1}, {"lose_gold", 1}, {"win_item", -1}}},
+              {"backgrounds", {"forest"}}}});
         auto levels = framework::parse_level_settings(doc, enemy, "test");
         ASSERT_TRUE(levels.has_value());
         ASSERT_EQ(levels->size(), 1u);
@@ -314,13 +328,21 @@ TEST(GameData, LevelFieldsAreMendedWithALoggedReason) {
     TempDir dir;
     auto g = make_game(dir.path());
     framework::get_setting(*g);
-    const json child_bad = {{"type", "archer"}, {"xx", 0}, {"yy", 0}, {"lvl", 0},
+    const json child_bad = {{"type", "archer"},
+                            {"xx", 0},
+                            {"yy", 0},
+                            {"lvl", 0},
                             {"params", {{"health_point", 10}, {"attack_cd", 0}, {"damage", 1}}}};
     const json doc = json::array({
         {{"units",
           {{{"type", "wall"}, {"xx", 10}, {"yy", 310}, {"lvl", 7}, {"params", {{"health_point", 500}}}},
-           {{"type", "tower"}, {"xx", 20}, {"yy", 310}, {"lvl", "../x"}, {"childs", {-4, child_bad}},
-            {"params", {{"health_point", 300}, {"vision_add", 1}, {"slots", {{0, -150}, {1, 2}}}, {"is_solid", 0}}}},
+           {{"type", "tower"},
+            {"xx", 20},
+            {"yy", 310},
+            {"lvl", "../x"},
+            {"childs", {-4, child_bad}},
+            {"params",
+             {{"health_point", 300}, {"vision_add", 1}, {"slots", {{0, -150}, {1, 2}}}, {"is_solid", 0}}}},
            {{"type", "boss"}, {"xx", 900}, {"yy", 340}}}},
          {"rewards", {{"win_gold", -10}, {"win_item", -4}}},
          {"backgrounds", {"../../secret", "forest"}}},
@@ -343,18 +365,22 @@ TEST(GameData, LevelFieldsAreMendedWithALoggedReason) {
     EXPECT_EQ(r.backgrounds, std::vector<std::string>{"forest"});
     EXPECT_EQ((*levels)[1].backgrounds, std::vector<std::string>{"cemetery"});
     EXPECT_TRUE((*levels)[1].units.empty());
-    for (const char* needle : {"lvl 7", "attack_cd", "win_gold", "time is missing", "secret", "not an object"})
+    for (const char* needle :
+         {"lvl 7", "attack_cd", "win_gold", "time is missing", "secret", "not an object"})
         EXPECT_TRUE(log.any_contains(needle)) << needle;
-    EXPECT_FALSE(framework::parse_level_settings(json::object(), g->fw.enemy_unit_config, "test").has_value());
+    EXPECT_FALSE(
+        framework::parse_level_settings(json::object(), g->fw.enemy_unit_config, "test").has_value());
 }
 
 TEST(GameData, UnitAndItemFieldsAreMended) {
     LogCapture log;
-    const json ally = {{"swordsman",
-                        {{"parameters", {{{"health_point", 100}, {"attack_cd", 0}, {"damage", 5}, {"spawn_cd", 6}, {"start_cd", 1}}}},
-                         {"damage_ratio", {{"swordsman", 1}}},
-                         {"attack_dist", 90},
-                         {"move_speed", 4}}}};
+    const json ally = {
+        {"swordsman",
+         {{"parameters",
+           {{{"health_point", 100}, {"attack_cd", 0}, {"damage", 5}, {"spawn_cd", 6}, {"start_cd", 1}}}},
+          {"damage_ratio", {{"swordsman", 1}}},
+          {"attack_dist", 90},
+          {"move_speed", 4}}}};
     auto a = framework::parse_ally_unit_config(ally, "ally");
     ASSERT_TRUE(a.has_value());
     const auto& sw = a->at("swordsman");
@@ -365,8 +391,13 @@ TEST(GameData, UnitAndItemFieldsAreMended) {
     EXPECT_TRUE(log.any_contains("has no archer"));
     EXPECT_TRUE(log.any_contains("damage_ratio has no factor for wall"));
 
-    const json items = json::array({{{"type", "hat"}, {"params", {{"health", 5}, {"luck", 9}}}, {"rare_lvl", 9}, {"set", "x"},
-                                     {"price", -100}, {"currency", "gems"}, {"skill", 7}}});
+    const json items = json::array({{{"type", "hat"},
+                                     {"params", {{"health", 5}, {"luck", 9}}},
+                                     {"rare_lvl", 9},
+                                     {"set", "x"},
+                                     {"price", -100},
+                                     {"currency", "gems"},
+                                     {"skill", 7}}});
     auto it = framework::parse_item_pool(items, "items");
     ASSERT_TRUE(it.has_value());
     const auto& i0 = (*it)[0];

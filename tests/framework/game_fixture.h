@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A fresh save area per test; the shipped data of the build.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         path_ = fs::temp_directory_path() / ("fwtest-" + std::to_string(rd()) + std::to_string(rd()));
@@ -32,7 +32,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -70,7 +70,7 @@ inline platform::ScriptedRemoteConfig& scripted(framework::Game& g) {
 
 // Collects error lines while alive.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         old_ = engine::set_log_sink([this](engine::LogLevel level, std::string_view m) {
             if (level == engine::LogLevel::error) errors.emplace_back(m);
@@ -84,7 +84,7 @@ public:
     }
     std::vector<std::string> errors;
 
-private:
+  private:
     engine::LogSink old_;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/scenes/scenes.h"
+#include "framework/scenes/swap_room.h"
 #include "framework/touch/btn.h"
 #include "framework/touch/mtPool.h"
 #include "framework/view/setup_view.h"
@@ -71,6 +72,49 @@ TEST(RuntimeTouch, ScriptedTapThroughTheViewClicksAButtonAndTheBackKeyHasOneOwne
         EXPECT_EQ(top->backs, 1);
         EXPECT_EQ(low->backs, 0);
         EXPECT_FALSE(runtime.input().back_pressed());
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of change on a real renderer hands drawing back to the runtime and leaves no image behind.
+TEST(RuntimeTransitions, EachTypeEndsWithAutomaticDrawingAndNoLeftoverImages) {
+    const fs::path dir = fs::temp_directory_path() / ("runtime_transitions-" + std::to_string(::getpid()));
+    engine::CommandLine cl;
+    cl.headless = true;
+    cl.frames = 40;
+    {
+        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+        ASSERT_TRUE(runtime.ok());
+        framework::GameOptions o;
+        o.paths.set_save_dir(dir);
+        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+        framework::Game game(std::move(o));
+        framework::attach_runtime(game, runtime);
+        framework::register_scenes(game.world);
+        game.world.start("menu");
+        game.world.run_frame();
+        const int images = runtime.gfx().image_count();
+        for (int type :
+             {framework::kTransitionSlide, framework::kTransitionFade, framework::kTransitionCut}) {
+            framework::room_goto_ext(
+                game.world,
+                type == framework::kTransitionFade ? framework::room::menu : framework::room::unit_sel, type,
+                1);
+            game.world.run_frame();  // into the hop
+            game.world.run_frame();  // out of it, the transition begins
+            if (type != framework::kTransitionCut) {
+                EXPECT_FALSE(runtime.gfx().auto_draw()) << type;
+            }
+            for (int i = 0; i < 40; ++i) game.world.run_frame();
+            EXPECT_TRUE(runtime.gfx().auto_draw()) << type;
+            EXPECT_EQ(game.world.count<framework::swap_room>(), 0);
+            EXPECT_EQ(runtime.gfx().image_count(), images) << type;
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -1,7 +1,8 @@
+#include "framework/saved/saved_state.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/files/text_file.h"
-#include "framework/saved/saved_state.h"
 #include "game_fixture.h"
 
 namespace {
@@ -31,7 +32,8 @@ TEST(SavedState, FirstStartHoldsEveryDefault) {
     EXPECT_EQ(fw.setting.size(), 9u);
     EXPECT_EQ(fw.discovered.size(), 0u);
     EXPECT_EQ(fw.metrica.size(), 9u);
-    for (const char* k : {"effect_gain", "music_gain", "effect_on", "music_on"}) EXPECT_EQ(fw.sound_settings.number(k, 0), 1);
+    for (const char* k : {"effect_gain", "music_gain", "effect_on", "music_on"})
+        EXPECT_EQ(fw.sound_settings.number(k, 0), 1);
     ASSERT_TRUE(fw.updMap.get("last_showFlex") && fw.updMap.get("last_showFlex")->is_date());
     EXPECT_EQ(fw.updMap.get("last_showFlex")->date(), framework::kLastShowFlexDefault);
     EXPECT_EQ(fw.user_params.list("avail_units"), SavedList{"swordsman"});
@@ -65,8 +67,14 @@ TEST(SavedState, FirstStartHoldsEveryDefault) {
 TEST(SavedState, OldProgressGainsNewKeysKeepsTheRestAndTakesTheShippedCommander) {
     TempDir dir;
     put(dir.path(), "user_params.json",
-        map_of({{"money", 50}, {"avail_units", SavedList{"swordsman", "archer"}}, {"inventory", SavedList{1, 26}},
-                {"head", 1}, {"skeleton_hp", 5}, {"skeleton_damage", 7}, {"skeleton_attack_radius", 9}, {"old", "x"}}));
+        map_of({{"money", 50},
+                {"avail_units", SavedList{"swordsman", "archer"}},
+                {"inventory", SavedList{1, 26}},
+                {"head", 1},
+                {"skeleton_hp", 5},
+                {"skeleton_damage", 7},
+                {"skeleton_attack_radius", 9},
+                {"old", "x"}}));
     auto g = make_game(dir.path());
     framework::get_setting(*g);
     const auto& up = g->fw.user_params;
@@ -85,7 +93,8 @@ TEST(SavedState, OldProgressGainsNewKeysKeepsTheRestAndTakesTheShippedCommander)
 
 TEST(SavedState, RewardCountFollowsTheTrialsGranted) {
     TempDir dir;
-    put(dir.path(), "unit_trial_cnt.json", map_of({{"archer", 0}, {"spearman", 1}, {"mage", 2}, {"rider", 5}, {"catapult", 0}}));
+    put(dir.path(), "unit_trial_cnt.json",
+        map_of({{"archer", 0}, {"spearman", 1}, {"mage", 2}, {"rider", 5}, {"catapult", 0}}));
     put(dir.path(), "unit_reward_cnt.json", map_of({{"catapult", 2}}));
     auto g = make_game(dir.path());
     framework::get_setting(*g);

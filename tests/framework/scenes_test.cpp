@@ -31,7 +31,7 @@ framework::GameOptions options_for(const fs::path& save) {
 
 // A game without a runtime, its sprite files faked, every scene registered.
 class ScenesTest : public ::testing::Test {
-protected:
+  protected:
     ScenesTest()
         : save_(fs::temp_directory_path() / ("scenes_test-" + std::to_string(::getpid()))),
           game_(options_for(save_)) {
@@ -69,9 +69,9 @@ protected:
 
 TEST_F(ScenesTest, EveryNumberedSceneIsRegistered) {
     const std::pair<int, const char*> table[] = {
-        {1, "generator"},      {3, "pause"},          {4, "loading"},   {5, "main_game"},
-        {6, "squad_upgrade"},  {7, "skeleton_equip"}, {8, "unit_sel"},  {9, "sk_stats_upgr"},
-        {10, "crystal_shop"},  {11, "langSel"},       {13, "menu"},     {14, "parental"},
+        {1, "generator"},     {3, "pause"},          {4, "loading"},  {5, "main_game"},
+        {6, "squad_upgrade"}, {7, "skeleton_equip"}, {8, "unit_sel"}, {9, "sk_stats_upgr"},
+        {10, "crystal_shop"}, {11, "langSel"},       {13, "menu"},    {14, "parental"},
     };
     for (auto [number, name] : table) {
         const engine::SceneDef* def = world().find_scene(number);
@@ -169,7 +169,8 @@ TEST_F(ScenesTest, BackgroundShowsItsPictureOnlyWhereAskedAndOwnsTheBackKeyLast)
     EXPECT_FALSE(files.image_exists(b->sprite_index));
 
     std::vector<std::string> lines;
-    auto previous = engine::set_log_sink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    auto previous =
+        engine::set_log_sink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
     auto* pool = world().create<framework::mtPool>(1, 1, -1);
     framework::TouchFrame back;
     back.back_pressed = true;

@@ -10,12 +10,12 @@
 namespace {
 
 using framework::ImageHandle;
-using test::FakeBackend;
 using framework::Sprite;
 using framework::SpriteCache;
+using test::FakeBackend;
 
 class SpriteCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { cache.set_backend(&backend); }
     FakeBackend backend;
     SpriteCache cache;

@@ -25,9 +25,12 @@ using framework::Game;
 using platform::System;
 
 const std::set<std::string> kElevenFiles = {
-    "setting.json",  "metrica.json",   "sound_settings.json", "upd.map",
-    "user_params.json", "sk_stats.json", "squads_cnt.json",  "units_xp.json",
+    "setting.json",        "metrica.json",         "sound_settings.json", "upd.map",
+    "user_params.json",    "sk_stats.json",        "squads_cnt.json",     "units_xp.json",
     "unit_trial_cnt.json", "unit_reward_cnt.json", "mark_new.json"};
+
+// Each clearing scene change spends one frame in the free-resources scene on its way.
+constexpr long kHop = 1;
 
 // Frames at which boot milestones were first seen; -1 = already before the first frame.
 struct Milestones {
@@ -37,7 +40,9 @@ struct Milestones {
     long menu = -2;
 };
 
-void post_copy_report(Game& g) { g.world.post_async({std::string(platform::kAssetsCopyEvent), nlohmann::json::object()}); }
+void post_copy_report(Game& g) {
+    g.world.post_async({std::string(platform::kAssetsCopyEvent), nlohmann::json::object()});
+}
 
 Milestones run_boot(Game& g, long frames, const std::map<long, std::function<void()>>& before = {}) {
     Milestones m;
@@ -61,8 +66,8 @@ TEST(Startup, FirstStartWritesElevenFilesAndEndsInTheWorldMapThroughLoading) {
     TempDir dir;
     auto g = make_game(dir.path());
     const auto m = run_boot(*g, 200);
-    EXPECT_EQ(m.loading, 0);
-    EXPECT_EQ(m.menu, 0 + 2 * 60);
+    EXPECT_EQ(m.loading, 0 + kHop);
+    EXPECT_EQ(m.menu, 0 + kHop + 2 * 60 + kHop);
     EXPECT_EQ(g->world.scene_name(), "menu");
     EXPECT_EQ(files_in(dir.path()), kElevenFiles);
     EXPECT_EQ(g->fw.run_count, 1);
@@ -80,18 +85,18 @@ TEST(Startup, SevenPersistentObjectsAreMadeOnceInOrderAndOutliveTheStartScene) {
         run_boot(*g, 700, {{150, [&] { post_copy_report(*g); }}});
         ASSERT_EQ(g->world.scene_name(), "menu");
         std::vector<std::uint64_t> order;
-        auto one = [&](auto* inst, int count) {
+        auto one = [&](auto* inst, int count, double x = 1) {
             ASSERT_NE(inst, nullptr);
             EXPECT_EQ(count, 1);
             EXPECT_TRUE(inst->persistent);
-            EXPECT_EQ(inst->x, 1);
+            EXPECT_EQ(inst->x, x);
             order.push_back(inst->creation_order());
         };
         auto& w = g->world;
         one(w.first<framework::sound_manager>(), w.count<framework::sound_manager>());
         one(w.first<framework::global_ctrl>(), w.count<framework::global_ctrl>());
         one(w.first<framework::mtPool>(), w.count<framework::mtPool>());
-        one(w.first<framework::bg>(), w.count<framework::bg>());
+        one(w.first<framework::bg>(), w.count<framework::bg>(), 512);  // it moves to the scene's centre
         one(w.first<framework::metrica_ctrl>(), w.count<framework::metrica_ctrl>());
         one(w.first<framework::reward_ctrl>(), w.count<framework::reward_ctrl>());
         one(w.first<framework::mediation>(), w.count<framework::mediation>());
@@ -117,17 +122,48 @@ TEST(Startup, BootTimingTable) {
         {"desktop", System::desktop, true, true, -1, -1, {-1, -1, 0, 120}},
         {"phone, not first run", System::ios, false, true, -1, -1, {L, L + 10, L + 20, L + 20 + 120}},
         {"phone, remote during last wait", System::ios, false, true, -1, L + 13, {L, L + 10, L + 14, -2}},
-        {"android, copy report before logo end", System::android, false, true, -1, -1, {L, L + 10, L + 20, -2}},
-        {"android, copy report after logo end", System::android, false, false, L + 31, -1,
+        {"android, copy report before logo end",
+         System::android,
+         false,
+         true,
+         -1,
+         -1,
+         {L, L + 10, L + 20, -2}},
+        {"android, copy report after logo end",
+         System::android,
+         false,
+         false,
+         L + 31,
+         -1,
          {L + 31, L + 41, L + 51, -2}},
         {"android first run", System::android, true, true, -1, -1, {L, L + S3, L + 2 * S3, -2}},
-        {"android first run, late copy report", System::android, true, false, L + 50, -1,
+        {"android first run, late copy report",
+         System::android,
+         true,
+         false,
+         L + 50,
+         -1,
          {L + 50, L + 50 + S3, L + 50 + 2 * S3, -2}},
-        {"android first run, remote during last wait", System::android, true, true, -1, L + S3 + 40,
+        {"android first run, remote during last wait",
+         System::android,
+         true,
+         true,
+         -1,
+         L + S3 + 40,
          {L, L + S3, L + S3 + 41, -2}},
-        {"android first run, remote before the last wait", System::android, true, true, -1, 20,
+        {"android first run, remote before the last wait",
+         System::android,
+         true,
+         true,
+         -1,
+         20,
          {L, L + S3, L + S3 + 1, -2}},
-        {"android, copy report never comes", System::android, false, false, -1, -1,
+        {"android, copy report never comes",
+         System::android,
+         false,
+         false,
+         -1,
+         -1,
          {L + framework::start_ctrl::kCopyReportWait, L + framework::start_ctrl::kCopyReportWait + 10,
           L + framework::start_ctrl::kCopyReportWait + 20, -2}},
     };
@@ -137,17 +173,20 @@ TEST(Startup, BootTimingTable) {
         if (!c.first_run) {
             ASSERT_TRUE(engine::write_text_file(dir.path() / "first_start.txt", "kek"));
         }
-        auto g = make_game(dir.path(), {.system = c.system, .scripted_remote = true, .auto_copy_report = c.auto_copy});
+        auto g = make_game(dir.path(),
+                           {.system = c.system, .scripted_remote = true, .auto_copy_report = c.auto_copy});
         std::map<long, std::function<void()>> before;
         if (c.copy_at >= 0) before[c.copy_at] = [&] { post_copy_report(*g); };
         if (c.remote_at >= 0) before[c.remote_at] = [&] { scripted(*g).deliver(); };
-        const long frames = c.want.menu >= 0 ? c.want.menu + 1 : c.want.loading + 1;
+        const long want_loading = c.want.loading + kHop;
+        const long want_menu = c.want.menu + 2 * kHop;
+        const long frames = c.want.menu >= 0 ? want_menu + 1 : want_loading + 1;
         const auto m = run_boot(*g, frames, before);
         EXPECT_EQ(m.objects, c.want.objects);
         EXPECT_EQ(m.mediator, c.want.mediator);
-        EXPECT_EQ(m.loading, c.want.loading);
+        EXPECT_EQ(m.loading, want_loading);
         if (c.want.menu >= 0) {
-            EXPECT_EQ(m.menu, c.want.menu);
+            EXPECT_EQ(m.menu, want_menu);
         }
     }
 }
@@ -162,7 +201,7 @@ TEST(Startup, FirstRunIsDecidedAtTheCopyReportSoAStartEndedDuringItsWaitsIsNotFi
     }
     auto g = make_game(dir.path(), {.system = System::android});
     const auto m = run_boot(*g, 120);
-    EXPECT_EQ(m.loading, framework::start_ctrl::kLogoFrames - 1 + 20);
+    EXPECT_EQ(m.loading, framework::start_ctrl::kLogoFrames - 1 + 20 + kHop);
     // The desktop never writes the marker.
     TempDir desk;
     auto d = make_game(desk.path());
@@ -178,7 +217,9 @@ TEST(Startup, LanguagePick) {
         bool setting_written_by_pick;
     };
     const Case cases[] = {
-        {nullptr, "de", "de", true}, {nullptr, "it", "en", true}, {nullptr, "ru", "ru", true},
+        {nullptr, "de", "de", true},
+        {nullptr, "it", "en", true},
+        {nullptr, "ru", "ru", true},
         {"fr", "de", "fr", false},
     };
     for (const auto& c : cases) {
@@ -249,7 +290,8 @@ TEST(Startup, RemoteConfigurationStartAndFlag) {
     for (bool with_file : {false, true}) {
         TempDir dir;
         if (with_file) {
-            ASSERT_TRUE(engine::write_text_file(dir.path() / "remote_config.json", R"({"enable_advideo": 1})"));
+            ASSERT_TRUE(
+                engine::write_text_file(dir.path() / "remote_config.json", R"({"enable_advideo": 1})"));
         }
         auto g = make_game(dir.path());
         g->world.start("start");
@@ -266,12 +308,14 @@ TEST(Startup, DlogWritesEachValueAsABreadcrumb) {
     auto g = make_game(dir.path());
     framework::dlog(*g, "lang", 3, 2.5);
     const auto& lines = dynamic_cast<platform::MemoryBreadcrumbs&>(*g->breadcrumbs).lines();
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), (std::vector<std::string>{"lang", "3", "2.5"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+              (std::vector<std::string>{"lang", "3", "2.5"}));
 }
 
 TEST(Startup, HeadlessGameEndsInTheWorldMap) {
     TempDir dir;
-    const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 600 --save-dir " + dir.path().string() + " 2>/dev/null";
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 600 --save-dir " +
+                            dir.path().string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -1,5 +1,3 @@
-#include "framework/touch/mtPool.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,14 +7,15 @@
 #include "framework/touch/btn.h"
 #include "framework/touch/helpers.h"
 #include "framework/touch/modal_backdrop.h"
+#include "framework/touch/mtPool.h"
 
 namespace {
 
 using framework::Box;
 using framework::btn;
 using framework::mtPool;
-using framework::TouchFrame;
 using framework::touchable;
+using framework::TouchFrame;
 
 std::vector<std::string> g_events;
 
@@ -58,7 +57,7 @@ struct Owner : engine::Instance, framework::BackKeyOwner {
 };
 
 class TouchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_events.clear();
         pool = world.create<mtPool>(1, 1, -1);
@@ -155,8 +154,8 @@ TEST_F(TouchTest, RerunGivesTheNewTopTargetItsPressAndNothingElseTwice) {
     target<Spawner>("squad_card", 100, 100, 0);
     target("watch", 900, 500, 0, 1);
     frame(begin(1, 700, 300, begin(0, 100, 100)));
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"watch:gpress", "watch:gpress", "squad_card:press", "spawned:press"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"watch:gpress", "watch:gpress", "squad_card:press",
+                                                  "spawned:press"}));
     g_events.clear();
     frame(end(0, 100, 100, hold(1, 700, 300)));
     EXPECT_EQ(g_events, (std::vector<std::string>{"squad_card:release", "squad_card:grelease",
@@ -184,7 +183,8 @@ TEST_F(TouchTest, BackKeyGoesToTheSmallestDepthOnly) {
         TouchFrame f;
         f.back_pressed = true;
         p->dispatch(f);
-        EXPECT_EQ(g_events, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+        EXPECT_EQ(g_events,
+                  c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
             << c.expected;
         EXPECT_FALSE(p->snapshot().back_pressed);
     }

@@ -20,13 +20,13 @@ struct ViewCase {
 
 TEST(SetupView, TableOfWindows) {
     const ViewCase cases[] = {
-        {1920, 1080, 1024, 576, 0, -0.5, 1920, 1080},        // 16:9, a hair narrower than the layout
-        {1024, 575, 1024, 575, 0, 0, 1024, 575},             // the reference itself
-        {2000, 1000, 1150, 575, -63, 0, 2000, 1000},         // 2:1
-        {1024, 768, 1024, 768, 0, -96.5, 1024, 768},         // 4:3
-        {3500, 1000, 1730, 575, -353, 0, 3009, 1000},        // wider than 1730:575: port narrower
-        {800, 800, 1024, 1024, 0, -224.5, 800, 800},         // square: the tallest view
-        {1080, 1920, 1024, 576, 0, -0.5, 1920, 1080},        // portrait is the landscape turned
+        {1920, 1080, 1024, 576, 0, -0.5, 1920, 1080},  // 16:9, a hair narrower than the layout
+        {1024, 575, 1024, 575, 0, 0, 1024, 575},       // the reference itself
+        {2000, 1000, 1150, 575, -63, 0, 2000, 1000},   // 2:1
+        {1024, 768, 1024, 768, 0, -96.5, 1024, 768},   // 4:3
+        {3500, 1000, 1730, 575, -353, 0, 3009, 1000},  // wider than 1730:575: port narrower
+        {800, 800, 1024, 1024, 0, -224.5, 800, 800},   // square: the tallest view
+        {1080, 1920, 1024, 576, 0, -0.5, 1920, 1080},  // portrait is the landscape turned
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
