@@ -47,7 +47,9 @@ void global_ctrl::user(int message) {
     if (message == kReloadTexts) reload_texts(game_of(*this));
 }
 
-void global_ctrl::clean_up() { free_shared_texts(game_of(*this)); }
+void global_ctrl::clean_up() {
+    free_shared_texts(game_of(*this));
+}
 
 // Scenes reached by name only (the start, the pass-through) are never a scene to go back to.
 void global_ctrl::room_end() {
@@ -67,7 +69,8 @@ void global_ctrl::async(const engine::AsyncEvent& event) {
         if (it != event.data.end() && it->is_string()) update_result(it->get<std::string>());
     } else if (event.type == platform::kRemoteConfigEvent) {
         const auto fetch = event.data.find("fetch");
-        if (fetch != event.data.end() && fetch->is_number() && fetch->get<double>() != 0) game.fw.remote_init = 1;
+        if (fetch != event.data.end() && fetch->is_number() && fetch->get<double>() != 0)
+            game.fw.remote_init = 1;
     }
 }
 

@@ -12,14 +12,14 @@ inline constexpr const char* kUpdateEvent = "Update";
 // What the battle does when the app comes back from the background during a battle: open its pause
 // unless one is open already. The battle controller implements it.
 class after_resume_target {
-public:
+  public:
     virtual ~after_resume_target() = default;
     virtual void after_resume() = 0;
 };
 
 // Global controller: texts, previous scene, resume, update-prompt replies, desktop window keys.
 class global_ctrl final : public engine::Instance {
-public:
+  public:
     void create() override;
     void user(int message) override;
     void room_end() override;
@@ -27,7 +27,7 @@ public:
     void step() override;
     void clean_up() override;
 
-private:
+  private:
     void update_result(const std::string& result);
 };
 

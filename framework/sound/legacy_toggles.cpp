@@ -17,7 +17,8 @@ void flip(Game& game, double& flag, engine::Instance& shown) {
 
 void btnSound::create() {
     image_speed = 0;
-    image_index = game_of(*this).fw.sound != 0 ? 1 : 0; }
+    image_index = game_of(*this).fw.sound != 0 ? 1 : 0;
+}
 
 void btnSound::user(int message) {
     if (message == kClickMessage) flip(game_of(*this), game_of(*this).fw.sound, *this);
@@ -25,7 +26,8 @@ void btnSound::user(int message) {
 
 void btnMusic::create() {
     image_speed = 0;
-    image_index = game_of(*this).fw.music != 0 ? 1 : 0; }
+    image_index = game_of(*this).fw.music != 0 ? 1 : 0;
+}
 
 void btnMusic::user(int message) {
     if (message == kClickMessage) flip(game_of(*this), game_of(*this).fw.music, *this);

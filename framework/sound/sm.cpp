@@ -9,7 +9,9 @@ namespace framework {
 
 namespace {
 
-bool is_music_type(int type) { return type == snd_type::music || type == snd_type::scene_music; }
+bool is_music_type(int type) {
+    return type == snd_type::music || type == snd_type::scene_music;
+}
 
 }  // namespace
 
@@ -70,7 +72,12 @@ SoundId SoundRecord::play(std::string_view sound_ref, int is_asset, int type, in
 
 void SoundRecord::stop_sound_type(int type) {
     auto& list = list_all_sounds[static_cast<std::size_t>(checked_type(type))];
-    for (const auto& e : list) out_->stop(e.sound);
+    for (const auto& e : list) {
+        out_->stop(e.sound);
+        // The counts stay true within the frame, so a sound stopped here may start again at once.
+        if (auto it = map_snd_cnt.find(e.name); it != map_snd_cnt.end() && --it->second <= 0)
+            map_snd_cnt.erase(it);
+    }
     list.clear();
 }
 

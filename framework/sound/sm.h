@@ -39,7 +39,7 @@ struct SoundEntry {
 // The one way the game plays sounds: one list per type, the volume and switch of each type from
 // `sound_settings`, and the live copies of each name.
 class SoundRecord {
-public:
+  public:
     SoundRecord();
 
     // The mixer and the saved switches and volumes; without settings every type is on at full volume.
@@ -73,7 +73,7 @@ public:
     std::array<std::vector<SoundEntry>, kSoundTypeCount> list_all_sounds;
     std::map<std::string, int, std::less<>> map_snd_cnt;
 
-private:
+  private:
     // A type outside 0..3 is logged and taken as an effect.
     static int checked_type(int type);
 

@@ -15,7 +15,9 @@ void sound_manager::create() {
     game.fw.sm.attach(std::move(out), &game.fw.sound_settings);
 }
 
-void sound_manager::begin_step() { game_of(*this).fw.sm.rebuild_counts(); }
+void sound_manager::begin_step() {
+    game_of(*this).fw.sm.rebuild_counts();
+}
 
 // The music runs on unbroken while the next scene wants the same.
 void sound_manager::start_scene_music(const char* name) {

@@ -11,11 +11,15 @@ namespace framework {
 
 namespace {
 
-double clamp_gain(double g) { return std::isfinite(g) ? std::clamp(g, 0.0, 1.0) : 1.0; }
+double clamp_gain(double g) {
+    return std::isfinite(g) ? std::clamp(g, 0.0, 1.0) : 1.0;
+}
 
 }  // namespace
 
-SoundId AudioOut::play(std::string_view name, double gain, bool loop) { return audio_.play(name, gain, loop); }
+SoundId AudioOut::play(std::string_view name, double gain, bool loop) {
+    return audio_.play(name, gain, loop);
+}
 
 SoundId AudioOut::play_stream(std::string_view file, double gain, bool loop) {
     const auto path = paths_.find(file);
@@ -26,13 +30,27 @@ SoundId AudioOut::play_stream(std::string_view file, double gain, bool loop) {
     return audio_.play_stream(*path, gain, loop);
 }
 
-void AudioOut::stop(SoundId id) { audio_.stop(id); }
-bool AudioOut::is_playing(SoundId id) const { return audio_.is_playing(id); }
-bool AudioOut::is_playing(std::string_view name) const { return audio_.is_playing(name); }
-void AudioOut::set_gain(SoundId id, double gain, double ms) { audio_.set_gain(id, gain, ms); }
-double AudioOut::gain(SoundId id) const { return audio_.gain(id); }
-void AudioOut::pause_all() { audio_.pause_all(); }
-void AudioOut::resume_all() { audio_.resume_all(); }
+void AudioOut::stop(SoundId id) {
+    audio_.stop(id);
+}
+bool AudioOut::is_playing(SoundId id) const {
+    return audio_.is_playing(id);
+}
+bool AudioOut::is_playing(std::string_view name) const {
+    return audio_.is_playing(name);
+}
+void AudioOut::set_gain(SoundId id, double gain, double ms) {
+    audio_.set_gain(id, gain, ms);
+}
+double AudioOut::gain(SoundId id) const {
+    return audio_.gain(id);
+}
+void AudioOut::pause_all() {
+    audio_.pause_all();
+}
+void AudioOut::resume_all() {
+    audio_.resume_all();
+}
 
 SoundId MemorySoundOut::play(std::string_view name, double gain, bool loop) {
     voices_.push_back({next_id_, std::string(name), clamp_gain(gain), loop, false, false});
@@ -55,12 +73,17 @@ const MemorySoundOut::Voice* MemorySoundOut::find(SoundId id) const {
     return it == voices_.end() ? nullptr : &*it;
 }
 
-bool MemorySoundOut::is_playing(SoundId id) const { return find(id) != nullptr; }
+bool MemorySoundOut::is_playing(SoundId id) const {
+    return find(id) != nullptr;
+}
 
-bool MemorySoundOut::is_playing(std::string_view name) const { return count_playing(name) > 0; }
+bool MemorySoundOut::is_playing(std::string_view name) const {
+    return count_playing(name) > 0;
+}
 
 int MemorySoundOut::count_playing(std::string_view name) const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
 }
 
 void MemorySoundOut::set_gain(SoundId id, double gain, double /*ms*/) {

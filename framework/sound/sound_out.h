@@ -18,7 +18,7 @@ using SoundId = std::int64_t;
 // What the sound record needs of the audio layer. The game runs it over the mixer; a world without
 // a runtime (logic tests, tools) keeps the same bookkeeping in memory.
 class SoundOut {
-public:
+  public:
     virtual ~SoundOut() = default;
     virtual SoundId play(std::string_view name, double gain, bool loop) = 0;
     // A file of the shipped data (or the save area), decoded as it plays.
@@ -34,7 +34,7 @@ public:
 };
 
 class AudioOut final : public SoundOut {
-public:
+  public:
     AudioOut(engine::Audio& audio, const engine::Paths& paths) : audio_(audio), paths_(paths) {}
     SoundId play(std::string_view name, double gain, bool loop) override;
     SoundId play_stream(std::string_view file, double gain, bool loop) override;
@@ -46,14 +46,14 @@ public:
     void pause_all() override;
     void resume_all() override;
 
-private:
+  private:
     engine::Audio& audio_;
     const engine::Paths& paths_;
 };
 
 // Every name plays, and keeps playing until stopped or finished by hand.
 class MemorySoundOut final : public SoundOut {
-public:
+  public:
     struct Voice {
         SoundId id = 0;
         std::string name;
@@ -81,7 +81,7 @@ public:
     // Every sound ever started, in order.
     const std::vector<std::string>& started() const { return started_; }
 
-private:
+  private:
     std::vector<Voice> voices_;
     std::vector<std::string> started_;
     SoundId next_id_ = 1;

@@ -33,7 +33,9 @@ void volume_slider::create() {
     knob_ = fw.sprites.loadSprite(l.knob_path, l.knob_name).image;
 }
 
-double volume_slider::track_left() const { return x - look().track / 2; }
+double volume_slider::track_left() const {
+    return x - look().track / 2;
+}
 
 double volume_slider::base_top() const {
     const engine::Renderer* r = renderer_of(world());
@@ -121,14 +123,19 @@ void volume_slider::clean_up() {
 }
 
 const volume_slider::Look& sett_Volume_slider::look() const {
-    static const Look l{"settings/slider_base.png", "sett_slider_base", "settings/slider.png", "sett_slider", 280,
-                        290, 20};
+    static const Look l{
+        "settings/slider_base.png", "sett_slider_base", "settings/slider.png", "sett_slider", 280, 290, 20};
     return l;
 }
 
 const volume_slider::Look& pVolume_slider::look() const {
-    static const Look l{"main_game/UI/pause/slider_base.png", "pause_slider_base", "main_game/UI/pause/slider.png",
-                        "pause_slider", 254, 264, 19};
+    static const Look l{"main_game/UI/pause/slider_base.png",
+                        "pause_slider_base",
+                        "main_game/UI/pause/slider.png",
+                        "pause_slider",
+                        254,
+                        264,
+                        19};
     return l;
 }
 

@@ -12,7 +12,7 @@ namespace framework {
 // message 2 makes the label again in the current language. Dragging changes the volume at once;
 // the release saves it.
 class volume_slider : public touchable {
-public:
+  public:
     int type = -1;
     std::array<int, 2> arr_sound_types{-1, -1};
     double value = 0;
@@ -31,7 +31,7 @@ public:
     double track_left() const;
     double track_length() const { return look().track; }
 
-protected:
+  protected:
     struct Look {
         const char* base_path;
         const char* base_name;
@@ -44,7 +44,7 @@ protected:
     };
     virtual const Look& look() const = 0;
 
-private:
+  private:
     void make_label();
     double base_top() const;
     std::int64_t knob_ = -1;
@@ -52,13 +52,13 @@ private:
 
 // In the settings window.
 class sett_Volume_slider final : public volume_slider {
-protected:
+  protected:
     const Look& look() const override;
 };
 
 // In the pause screen.
 class pVolume_slider final : public volume_slider {
-protected:
+  protected:
     const Look& look() const override;
 };
 

@@ -39,24 +39,37 @@ std::vector<std::string> make_text_keys() {
     for (int id = 0; id <= 34; ++id) keys.push_back("item_desc_" + std::to_string(id));
     for (int n = 0; n <= 2; ++n) keys.push_back("spell_name_" + std::to_string(n));
     for (int n = 0; n <= 2; ++n) keys.push_back("spell_desc_" + std::to_string(n));
-    for (const char* key :
-         {"stats",        "health",        "strength",    "magic",      "distance",    "melee",
-          "range",        "damage",        "points",      "spells",     "new_item",    "exp",
-          "rewards",      "victory",       "defeat",      "reach",      "forever",     "try",
-          "squad",        "trial",         "retreat",     "start again", "continue",   "left_hand",
-          "right_hand",   "head",          "body",        "setleft_hand", "setright_hand", "sethead",
-          "setbody",      "sethelmet",     "cuirass",     "setcuirass", "legs",        "boots",
-          "setlegs",      "setboots",      "privacy",     "terms",      "diamonds",    "body_parts",
-          "best_choice",  "balanced",      "small",       "big",        "medium",      "huge",
-          "massive",      "commander",     "army",        "shop",       "start",       "pause",
-          "music",        "no_inet",       "exit",        "inventory",  "description", "cart",
-          "leave",        "magical_damage", "magical_support", "ok",    "reserve_camp", "new_unit",
-          "rate_game",    "rate_it",       "congrats",    "completed",  "equip",       "heal"})
+    for (const char* key : {"stats",        "health",         "strength",
+                            "magic",        "distance",       "melee",
+                            "range",        "damage",         "points",
+                            "spells",       "new_item",       "exp",
+                            "rewards",      "victory",        "defeat",
+                            "reach",        "forever",        "try",
+                            "squad",        "trial",          "retreat",
+                            "start again",  "continue",       "left_hand",
+                            "right_hand",   "head",           "body",
+                            "setleft_hand", "setright_hand",  "sethead",
+                            "setbody",      "sethelmet",      "cuirass",
+                            "setcuirass",   "legs",           "boots",
+                            "setlegs",      "setboots",       "privacy",
+                            "terms",        "diamonds",       "body_parts",
+                            "best_choice",  "balanced",       "small",
+                            "big",          "medium",         "huge",
+                            "massive",      "commander",      "army",
+                            "shop",         "start",          "pause",
+                            "music",        "no_inet",        "exit",
+                            "inventory",    "description",    "cart",
+                            "leave",        "magical_damage", "magical_support",
+                            "ok",           "reserve_camp",   "new_unit",
+                            "rate_game",    "rate_it",        "congrats",
+                            "completed",    "equip",          "heal"})
         keys.emplace_back(key);
     return keys;
 }
 
-engine::Renderer* gfx(const Game& game) { return game.runtime ? &game.runtime->gfx() : nullptr; }
+engine::Renderer* gfx(const Game& game) {
+    return game.runtime ? &game.runtime->gfx() : nullptr;
+}
 
 }  // namespace
 
@@ -122,14 +135,15 @@ std::string localize(const FrameworkState& fw, std::string_view key, std::option
     return text;
 }
 
-std::string localize(const engine::World& world, std::string_view key, std::optional<std::string_view> value) {
+std::string localize(const engine::World& world, std::string_view key,
+                     std::optional<std::string_view> value) {
     const FrameworkState* fw = scene_state(world);
     if (!fw) return std::string(key);
     return localize(*fw, key, value);
 }
 
-std::int64_t render_text_fit(const engine::World& world, int size, std::string_view text, int style, int box_w,
-                             int box_h) {
+std::int64_t render_text_fit(const engine::World& world, int size, std::string_view text, int style,
+                             int box_w, int box_h) {
     const Game* game = game_if_any(world);
     if (!game || !game->runtime) return -1;
     return game->runtime->text().render_text_fit(size, text, style, box_w, box_h);
@@ -155,8 +169,8 @@ void reload_texts(Game& game) {
     images.reserve(kSharedTexts.size());
     engine::Renderer* r = gfx(game);
     for (const auto& s : kSharedTexts) {
-        const std::int64_t image = render_text_fit(game.world, s.size, localize(game.fw, s.key), kSharedTextStyle,
-                                                   s.box_w, s.box_h);
+        const std::int64_t image =
+            render_text_fit(game.world, s.size, localize(game.fw, s.key), kSharedTextStyle, s.box_w, s.box_h);
         if (r && image >= 0) r->center_origin(image);
         images.push_back(image);
     }

@@ -61,12 +61,14 @@ void free_shared_texts(Game& game);
 
 // The text of a key in the current language, with "$_" replaced by `value` when one is given. A key
 // not in the table gives the key itself (logged once), so a screen stays readable.
-std::string localize(const FrameworkState& fw, std::string_view key, std::optional<std::string_view> value = {});
-std::string localize(const engine::World& world, std::string_view key, std::optional<std::string_view> value = {});
+std::string localize(const FrameworkState& fw, std::string_view key,
+                     std::optional<std::string_view> value = {});
+std::string localize(const engine::World& world, std::string_view key,
+                     std::optional<std::string_view> value = {});
 
 // A new text image fitted into the box; the caller owns it. -1 without a renderer.
-std::int64_t render_text_fit(const engine::World& world, int size, std::string_view text, int style, int box_w = 0,
-                             int box_h = 0);
+std::int64_t render_text_fit(const engine::World& world, int size, std::string_view text, int style,
+                             int box_w = 0, int box_h = 0);
 // Frees an image made by render_text_fit (or any image); -1 and stale ids are ignored.
 void free_text_image(const engine::World& world, std::int64_t image);
 
