@@ -1,0 +1,150 @@
+// The generated data folder holds every asset the art manifest lists, and each one loads.
+#include "framework/assets/asset_names.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kData = GAME_TEST_DATA_DIR;
+
+json read_json(const fs::path& p) {
+    std::ifstream f(p);
+    return json::parse(f, nullptr, false);
+}
+
+const json& manifest() {
+    static const json m = read_json(fs::path(GAME_SOURCE_DIR) / "data/art/manifest.json");
+    return m;
+}
+
+std::vector<json> entries_of(const std::string& type) {
+    std::vector<json> out;
+    for (const auto& e : manifest()["assets"])
+        if (e.value("type", "") == type) out.push_back(e);
+    return out;
+}
+
+std::set<std::string> names(const json& array, const char* key = "name") {
+    std::set<std::string> out;
+    for (const auto& v : array) out.insert(v.value(key, ""));
+    return out;
+}
+
+TEST(ArtManifest, IsWellFormedWithUniqueSafePaths) {
+    ASSERT_TRUE(manifest().is_object());
+    ASSERT_TRUE(manifest()["assets"].is_array());
+    std::set<std::string> seen;
+    for (const auto& e : manifest()["assets"]) {
+        const std::string p = e.value("path", "");
+        EXPECT_FALSE(p.empty());
+        EXPECT_NE(p.front(), '/') << p;
+        EXPECT_EQ(p.find(".."), std::string::npos) << p;
+        EXPECT_TRUE(seen.insert(p).second) << "duplicate " << p;
+    }
+}
+
+TEST(ArtManifest, EveryImageDecodesAtItsSize) {
+    for (const auto& e : entries_of("image")) {
+        const std::string p = e["path"];
+        SDL_Surface* s = IMG_Load((kData / p).c_str());
+        ASSERT_NE(s, nullptr) << p << ": " << IMG_GetError();
+        EXPECT_EQ(s->w, e.value("w", 0) * e.value("frames", 1)) << p;
+        EXPECT_EQ(s->h, e.value("h", 0)) << p;
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(ArtManifest, EverySoundDecodes) {
+    for (const auto& e : entries_of("sound")) {
+        const std::string p = e["path"];
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        ASSERT_NE(SDL_LoadWAV((kData / p).c_str(), &spec, &buf, &len), nullptr) << p << ": " << SDL_GetError();
+        EXPECT_EQ(spec.channels, 1) << p;
+        EXPECT_GT(len, spec.freq / 100u) << p;  // at least 10 ms
+        SDL_FreeWAV(buf);
+    }
+}
+
+TEST(ArtManifest, EverySkeletonHasWhatItsEntryPromises) {
+    for (const auto& e : entries_of("skeleton")) {
+        const std::string p = e["path"];
+        const json sk = read_json(kData / p);
+        ASSERT_TRUE(sk.is_object()) << p << " does not parse";
+        std::set<std::string> bones;
+        for (const auto& b : sk["bones"]) {
+            if (!bones.empty()) {
+                EXPECT_TRUE(bones.count(b.value("parent", ""))) << p << ": parent after child";
+            }
+            bones.insert(b.value("name", ""));
+        }
+        const auto slots = names(sk["slots"]);
+        for (const auto& b : e["bones"]) EXPECT_TRUE(bones.count(b)) << p << " lacks bone " << b;
+        for (const auto& s : e["slots"]) EXPECT_TRUE(slots.count(s)) << p << " lacks slot " << s;
+        for (const auto& [name, want] : e["animations"].items()) {
+            ASSERT_TRUE(sk["animations"].contains(name)) << p << " lacks animation " << name;
+            const int frames = sk["animations"][name].value("frames", 0);
+            EXPECT_GE(frames, want.value("frames", 1)) << p << " " << name;
+            if (want.contains("hit")) {
+                EXPECT_LT(want.value("hit", 0), frames) << p << " " << name;
+            }
+            if (want.contains("knock")) {
+                EXPECT_LT(want["knock"][1].get<int>(), frames) << p << " " << name;
+            }
+        }
+        if (e.contains("groups")) {
+            EXPECT_EQ(sk["groups"], e["groups"]) << p;
+        }
+        // every region image is there and decodes
+        for (const auto& [skin, by_slot] : sk["skins"].items())
+            for (const auto& [slot, atts] : by_slot.items()) {
+                EXPECT_TRUE(slots.count(slot)) << p << ": skin names unknown slot " << slot;
+                for (const auto& [an, a] : atts.items()) {
+                    if (a.value("type", "region") != "region") continue;
+                    const fs::path img = (kData / p).parent_path() / a.value("image", "");
+                    SDL_Surface* s = IMG_Load(img.c_str());
+                    ASSERT_NE(s, nullptr) << img;
+                    SDL_FreeSurface(s);
+                }
+            }
+    }
+}
+
+TEST(ArtManifest, ConstructionsCarryACollisionOutline) {
+    for (const auto& e : entries_of("skeleton")) {
+        if (!e.value("outline", false)) continue;
+        const json sk = read_json(kData / e["path"].get<std::string>());
+        const auto& box = sk["skins"]["default"]["collision"]["collision"];
+        EXPECT_EQ(box.value("type", ""), "boundingbox") << e["path"];
+        EXPECT_GE(box["vertices"].size(), 6u) << e["path"];
+    }
+}
+
+TEST(ArtManifest, NamesTheCodeAsksForAreAllInTheManifest) {
+    std::set<std::string> paths;
+    for (const auto& e : manifest()["assets"]) paths.insert(e.value("path", ""));
+    for (auto p : assets::kImages) EXPECT_TRUE(paths.count(std::string(p))) << p;
+    for (auto p : assets::kSkeletons) EXPECT_TRUE(paths.count(std::string(p))) << p;
+    for (auto n : assets::kSounds) EXPECT_TRUE(paths.count(assets::sound_path(n))) << n;
+    EXPECT_TRUE(paths.count(std::string(assets::kSprEquipItems)));
+    EXPECT_TRUE(paths.count(assets::sound_path("click")));
+    EXPECT_TRUE(paths.count(assets::sound_path("snd_low_click")));
+}
+
+TEST(ArtManifest, FontsAreCopiedNextToTheData) {
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) EXPECT_TRUE(fs::exists(kData / "fonts" / f)) << f;
+}
+
+}  // namespace

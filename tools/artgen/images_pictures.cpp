@@ -1,0 +1,185 @@
+#include "tools/artgen/images.h"
+#include "tools/artgen/rigs.h"
+#include "tools/artgen/symbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+namespace artgen {
+
+using nlohmann::json;
+
+Library Library::from_manifest(const json& manifest) {
+    Library lib;
+    for (const auto& e : manifest.at("assets")) {
+        if (e.value("type", "") != "skeleton" || !e.contains("unit")) continue;
+        const std::string key = e.value("side", "ally") + ":" + e.value("unit", "");
+        if (!lib.units.count(key)) lib.units[key] = e;
+    }
+    return lib;
+}
+
+namespace {
+
+double width_factor(const std::string& rig, const std::string& unit) {
+    if (rig == "rider") return 1.5;
+    if (rig == "catapult") return 1.3;
+    if (unit == "mud") return 0.9;
+    return 0.75;
+}
+
+}  // namespace
+
+void draw_unit_figure(cairo_t* cr, const Library& lib, const std::string& key, double cx, double base, double box_w,
+                      double box_h, const std::string& anim, double anim_frame) {
+    const auto it = lib.units.find(key);
+    if (it == lib.units.end()) throw std::runtime_error("no rig for unit " + key);
+    const json& e = it->second;
+    const Rig rig = build_rig(e);
+    std::map<std::string, Surface> rendered;
+    for (const auto& [k, p] : rig.images) rendered.emplace(k, render_part(p, rig.flipped));
+    const double H = e.value("height", 100.0) * 1.15;
+    const double W = e.value("height", 100.0) * width_factor(e.value("rig", ""), e.value("unit", ""));
+    const double s = std::min(box_h / H, box_w / W);
+    std::set<std::string> hidden;
+    if (e.value("rig", "") == "commander") hidden = commander_hidden(rig, {{"head", "noble_sir"}, {"right_hand", "steel"}});
+    cairo_save(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, s, s);
+    draw_rig(cr, rig, anim, anim_frame, rendered, hidden);
+    cairo_restore(cr);
+}
+
+namespace {
+
+std::string unit_key(const json& e) { return e.value("side", "ally") + ":" + e.value("unit", ""); }
+
+void backdrop(cairo_t* cr, const json& e, double w, double h) {
+    const std::string b = e.value("backdrop", "");
+    const Colour side = e.value("side", "ally") == "ally" ? colour("glow_dark") : colour("red").darker(0.7);
+    if (b == "circle") {
+        outlined_circle(cr, w / 2, h / 2, std::min(w, h) / 2, colour("plate_light"), 3);
+        radial_glow(cr, w / 2, h / 2, std::min(w, h) * 0.45, side.with_alpha(0.7));
+    } else if (b == "square") {
+        outlined_rect(cr, 0, 0, w, h, 10, colour("plate_light"), 3);
+        radial_glow(cr, w / 2, h / 2, std::min(w, h) * 0.5, side.with_alpha(0.6));
+    }
+}
+
+void item_picture(cairo_t* cr, const json& item, double w, double h, const Rig& commander,
+                  const std::map<std::string, Surface>& parts) {
+    const std::string slot = item.value("slot", ""), set = item.value("set", "bare");
+    const int rarity = item.value("rarity", 0);
+    radial_glow(cr, w / 2, h / 2, w * 0.5, colour("rarity" + std::to_string(rarity)).with_alpha(0.55));
+    std::vector<std::string> keys;
+    if (slot == "head") keys = {"head_" + set + "_skull", "head_" + set + "_wear"};
+    if (slot == "body") keys = {"body_" + set + "_cloth"};
+    if (slot == "legs") keys = {"legs_" + set + "_leg_back", "legs_" + set + "_leg_front", "legs_" + set + "_foot_front"};
+    if (slot == "right_hand") keys = {"rhand_" + set + "_glow", "rhand_" + set + "_weapon"};
+    if (slot == "left_hand") keys = {"lhand_" + set + "_held"};
+    double total_w = 0, max_h = 0;
+    std::vector<const PartImage*> imgs;
+    for (const auto& k : keys) {
+        if (const PartImage* p = commander.find_image(k)) {
+            imgs.push_back(p);
+            total_w = std::max(total_w, double(p->w));
+            max_h = std::max(max_h, double(p->h));
+        }
+    }
+    if (imgs.empty()) return;
+    const double s = std::min(w * 0.8 / total_w, h * 0.8 / max_h);
+    int i = 0;
+    for (const auto& k : keys) {
+        const auto it = parts.find(k);
+        if (it == parts.end()) continue;
+        const PartImage* p = commander.find_image(k);
+        cairo_save(cr);
+        const double dx = slot == "legs" ? (i - 1) * w * 0.18 : 0;
+        const double dy = slot == "head" && i == 1 ? -h * 0.2 : 0;
+        cairo_translate(cr, w / 2 + dx, h / 2 + dy);
+        cairo_rotate(cr, slot == "right_hand" ? M_PI / 5 : 0);
+        cairo_scale(cr, s, s);
+        cairo_set_source_surface(cr, it->second.get(), -p->w / 2.0, -p->h / 2.0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        ++i;
+    }
+}
+
+}  // namespace
+
+bool draw_picture(cairo_t* cr, const json& e, double w, double h, int frame, const Library& lib) {
+    const std::string kind = e.value("kind", "");
+    if (kind == "unit") {
+        backdrop(cr, e, w, h);
+        const std::string key = e.value("unit", "") == "commander" ? "ally:commander" : unit_key(e);
+        draw_unit_figure(cr, lib, key, w / 2, h * 0.94, w * 0.92, h * 0.9);
+        if (e.contains("level")) {
+            const int lvl = e.value("level", 0);
+            outlined_rect(cr, w - 46, 2, 44, 26, 8, colour(lvl == 0 ? "grey" : lvl < 5 ? "steel" : "gold"), 2);
+            label(cr, "L" + std::to_string(lvl), w - 24, 15, 38, 20, kInk, 0);
+        }
+        return true;
+    }
+    if (kind == "squad") {
+        const int count = e.value("count", 0);
+        const bool field = count == 0;
+        if (field) {
+            outlined_rect(cr, 2, 2, w - 4, h - 4, 12, colour("glow_dark").with_alpha(0.35), 3);
+        }
+        const int n = field ? std::clamp(int(w / 94) * int(h / 94) / 2, 1, 4) : count;
+        const int cols = field ? std::max(1, std::min(n, int(w / 94))) : n;
+        const int rows = (n + cols - 1) / cols;
+        for (int i = 0; i < n; ++i) {
+            const int c = i % cols, r = i / cols;
+            const double cw = w / cols, ch = h / rows;
+            draw_unit_figure(cr, lib, unit_key(e), cw * (c + 0.5), ch * (r + 0.95), cw * 0.95, ch * 0.9);
+        }
+        return true;
+    }
+    if (kind == "items" || kind == "item") {
+        const auto it = lib.units.find("ally:commander");
+        if (it == lib.units.end()) throw std::runtime_error("item pictures need the commander rig");
+        const Rig rig = build_rig(it->second);
+        if (kind == "item") {
+            const std::string slot = e.value("slot", "head");
+            const std::string sym = slot == "head" ? "skull" : slot == "right_hand" ? "sword" : slot == "left_hand" ? "magic"
+                                    : slot == "body" ? "army" : "up";
+            cairo_push_group(cr);
+            draw_symbol(cr, sym, w / 2, h / 2, w * 0.7);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.25);
+            return true;
+        }
+        const json& item = e.at("items").at(frame);
+        std::map<std::string, Surface> parts;
+        const std::string set = item.value("set", "");
+        for (const auto& [k, p] : rig.images)
+            if (k.find("_" + set + "_") != std::string::npos) parts.emplace(k, render_part(p, false));
+        item_picture(cr, item, w, h, rig, parts);
+        return true;
+    }
+    return false;
+}
+
+Surface render_image(const json& e, const Library& lib) {
+    const int w = e.value("w", 1), h = e.value("h", 1), frames = std::max(1, e.value("frames", 1));
+    Surface s = make_surface(w * frames, h);
+    Context c = make_context(s);
+    for (int f = 0; f < frames; ++f) {
+        cairo_t* cr = c.get();
+        cairo_save(cr);
+        cairo_translate(cr, f * w, 0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+        const bool ok = draw_ui(cr, e, w, h, f) || draw_scenery(cr, e, w, h) || draw_picture(cr, e, w, h, f, lib);
+        cairo_restore(cr);
+        if (!ok) throw std::runtime_error("unknown image kind '" + e.value("kind", "") + "'");
+    }
+    cairo_surface_flush(s.get());
+    return s;
+}
+
+}  // namespace artgen

@@ -1,0 +1,204 @@
+#include "tools/artgen/images.h"
+#include "tools/artgen/symbols.h"
+
+#include <cmath>
+
+namespace artgen {
+
+using nlohmann::json;
+
+namespace {
+
+void hills(cairo_t* cr, Rng& rng, double w, double base, double amp, const Colour& c) {
+    cairo_move_to(cr, 0, base);
+    const int n = 12;
+    for (int i = 0; i <= n; ++i) {
+        const double x = w * i / n;
+        cairo_line_to(cr, x, base - amp * rng.uniform(0.3, 1.0));
+    }
+    cairo_line_to(cr, w, base + 2000);
+    cairo_line_to(cr, 0, base + 2000);
+    cairo_close_path(cr);
+    set(cr, c);
+    cairo_fill(cr);
+}
+
+void tomb(cairo_t* cr, double x, double y, double s, int kind) {
+    if (kind == 0) {
+        cairo_move_to(cr, x - s * 0.3, y);
+        cairo_line_to(cr, x - s * 0.3, y - s * 0.7);
+        cairo_arc(cr, x, y - s * 0.7, s * 0.3, M_PI, 2 * M_PI);
+        cairo_line_to(cr, x + s * 0.3, y);
+        cairo_close_path(cr);
+        fill_outline(cr, colour("stone"), std::max(1.5, s * 0.05));
+    } else {
+        rounded_rect(cr, x - s * 0.06, y - s, s * 0.12, s, 1);
+        rounded_rect(cr, x - s * 0.3, y - s * 0.78, s * 0.6, s * 0.12, 1);
+        fill_outline(cr, colour("stone_dark"), std::max(1.5, s * 0.05));
+    }
+}
+
+void tree(cairo_t* cr, double x, double y, double s, bool dead, Rng& rng) {
+    outlined_rect(cr, x - s * 0.07, y - s * 0.6, s * 0.14, s * 0.6, 2, colour("wood_dark"), std::max(1.5, s * 0.03));
+    if (dead) {
+        set(cr, kInk);
+        cairo_set_line_width(cr, std::max(2.0, s * 0.05));
+        for (int i = 0; i < 4; ++i) {
+            const double by = y - s * (0.4 + 0.12 * i), dir = i % 2 ? 1 : -1;
+            cairo_move_to(cr, x, by);
+            cairo_line_to(cr, x + dir * s * rng.uniform(0.2, 0.35), by - s * 0.2);
+        }
+        cairo_stroke(cr);
+        return;
+    }
+    const Colour g = colour("grass_dark").mix(colour("grass"), rng.uniform(0, 0.6));
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, x - s * (0.45 - i * 0.08), y - s * (0.45 + i * 0.22));
+        cairo_line_to(cr, x, y - s * (0.95 + i * 0.22));
+        cairo_line_to(cr, x + s * (0.45 - i * 0.08), y - s * (0.45 + i * 0.22));
+        cairo_close_path(cr);
+        fill_outline(cr, g, std::max(1.5, s * 0.03));
+    }
+}
+
+void battle_background(cairo_t* cr, const std::string& scene, double w, double h, std::uint64_t seed) {
+    Rng rng(seed);
+    const bool cemetery = scene.find("cemetery") != std::string::npos;
+    const bool forest = scene.find("forest") != std::string::npos;
+    const double horizon = h * 0.4;
+    gradient_rect(cr, 0, 0, w, horizon + 40, colour(cemetery ? "night" : "sky"), colour(cemetery ? "plate" : "sky").lighter(0.2));
+    if (cemetery) {
+        radial_glow(cr, w * 0.75, h * 0.2, 120, colour("bone").with_alpha(0.5));
+        outlined_circle(cr, w * 0.75, h * 0.2, 45, colour("bone"), 0);
+    }
+    for (int i = 0; i < 60; ++i) {
+        set(cr, colour("FFFFFF").with_alpha(rng.uniform(0.2, 0.7)));
+        circle(cr, rng.uniform(0, w), rng.uniform(0, horizon * 0.8), rng.uniform(1, 2.5));
+        cairo_fill(cr);
+    }
+    hills(cr, rng, w, horizon, 80, colour(cemetery ? "plate_light" : "grass_dark").darker(0.7));
+    if (forest) {
+        for (int i = 0; i < 22; ++i) tree(cr, rng.uniform(0, w), horizon + rng.uniform(0, 40), rng.uniform(90, 170), false, rng);
+    }
+    // the field where the battle is fought
+    const Colour ground = cemetery && !forest ? colour("grass_dark").mix(colour("stone_dark"), 0.4) : colour("grass_dark");
+    gradient_rect(cr, 0, horizon + 30, w, h - horizon - 30, ground, ground.mix(colour("dirt"), 0.5));
+    set(cr, colour("dirt").with_alpha(0.35));
+    rounded_rect(cr, 0, h * 0.52, w, h * 0.24, 40);
+    cairo_fill(cr);
+    if (cemetery) {
+        for (int i = 0; i < 14; ++i) tomb(cr, rng.uniform(0, w), horizon + rng.uniform(40, 90), rng.uniform(30, 55), i % 2);
+        for (int i = 0; i < 4; ++i) tree(cr, rng.uniform(0, w), horizon + rng.uniform(30, 80), rng.uniform(100, 160), true, rng);
+    }
+    for (int i = 0; i < 400; ++i) {
+        set(cr, colour("grass").with_alpha(rng.uniform(0.2, 0.5)));
+        const double x = rng.uniform(0, w), y = rng.uniform(horizon + 40, h);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.uniform(-3, 3), y - rng.uniform(5, 12));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+void front_strip(cairo_t* cr, const std::string& scene, double w, double h, std::uint64_t seed) {
+    Rng rng(seed);
+    const bool cemetery = scene.find("cemetery") != std::string::npos;
+    const bool forest = scene.find("forest") != std::string::npos;
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 40; ++i) cairo_line_to(cr, w * i / 40, h * (0.55 + rng.uniform(-0.12, 0.12)));
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    fill_outline(cr, colour("grass_dark").darker(0.8), 3);
+    for (int i = 0; i < 10; ++i) {
+        const double x = rng.uniform(0, w);
+        if (cemetery && i % 2 == 0) tomb(cr, x, h * 0.8, rng.uniform(45, 70), i % 4 == 0);
+        else if (forest) {
+            for (int k = 0; k < 3; ++k) outlined_circle(cr, x + k * 22, h * 0.62, 26, colour("grass_dark").mix(colour("grass"), 0.3 * k), 2);
+        }
+    }
+}
+
+void world_map(cairo_t* cr, int index, double w, double h) {
+    Rng rng(1000 + index);
+    const double t = (index - 1) / 3.0;  // 0 undead lands, 1 human lands
+    const Colour land = colour("plate_light").mix(colour("grass"), t);
+    gradient_rect(cr, 0, 0, w, h, land.lighter(0.1), land.darker(0.8));
+    for (int i = 0; i < 7; ++i) {
+        const double x = rng.uniform(0, w), y = rng.uniform(0, h);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1, 0.5);
+        circle(cr, 0, 0, rng.uniform(80, 200));
+        cairo_restore(cr);
+        set(cr, land.darker(0.85).with_alpha(0.6));
+        cairo_fill(cr);
+    }
+    // a river crossing the whole map
+    set(cr, colour("blue").with_alpha(0.7));
+    cairo_set_line_width(cr, 26);
+    cairo_move_to(cr, 0, h * (0.15 + 0.1 * index));
+    cairo_curve_to(cr, w * 0.3, h * 0.05, w * 0.6, h * 0.35, w, h * (0.25 + 0.1 * index));
+    cairo_stroke(cr);
+    for (int i = 0; i < 26; ++i) {
+        const double x = rng.uniform(20, w - 20), y = rng.uniform(h * 0.05, h * 0.95);
+        if (rng.uniform() < 1 - t) tree(cr, x, y, rng.uniform(40, 70), true, rng);
+        else tree(cr, x, y, rng.uniform(40, 70), false, rng);
+    }
+    if (index >= 3) {
+        for (int i = 0; i < 3; ++i) draw_symbol(cr, "tower", rng.uniform(100, w - 100), rng.uniform(100, h - 100), 90);
+    } else {
+        for (int i = 0; i < 6; ++i) tomb(cr, rng.uniform(50, w - 50), rng.uniform(100, h - 50), 40, i % 2);
+    }
+}
+
+void location(cairo_t* cr, int index, double w, double h) {
+    Rng rng(2000 + index);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.75);
+    cairo_scale(cr, 1, 0.35);
+    circle(cr, 0, 0, w * 0.45);
+    cairo_restore(cr);
+    set(cr, colour("plate_dark").with_alpha(0.6));
+    cairo_fill(cr);
+    radial_glow(cr, w / 2, h * 0.6, w * 0.35, colour("glow").with_alpha(0.5));
+    outlined_rect(cr, w * 0.42, h * 0.2, w * 0.16, h * 0.55, 3, colour("stone_dark"), 3);
+    cairo_move_to(cr, w * 0.38, h * 0.22);
+    cairo_line_to(cr, w / 2, h * 0.04);
+    cairo_line_to(cr, w * 0.62, h * 0.22);
+    cairo_close_path(cr);
+    fill_outline(cr, colour("purple").darker(0.6), 3);
+    for (int i = 0; i < 3 + index; ++i) tomb(cr, rng.uniform(w * 0.1, w * 0.9), h * rng.uniform(0.7, 0.85), 30, i % 2);
+    draw_symbol(cr, "skull", w / 2, h * 0.4, w * 0.12);
+}
+
+}  // namespace
+
+bool draw_scenery(cairo_t* cr, const json& e, double w, double h) {
+    const std::string kind = e.value("kind", "");
+    const std::string scene = e.value("scene", "plain");
+    const std::uint64_t seed = hash(e.value("path", ""));
+    if (kind == "background") {
+        if (scene == "plain" || scene == "loading") {
+            const Colour c = colour(e.value("fill", std::string("plate_dark")));
+            gradient_rect(cr, 0, 0, w, h, c.lighter(0.1), c.darker(0.6));
+            Rng rng(seed);
+            for (int i = 0; i < 30; ++i) {
+                radial_glow(cr, rng.uniform(0, w), rng.uniform(0, h), rng.uniform(60, 160), colour("FFFFFF").with_alpha(0.04));
+            }
+            if (scene == "loading") battle_background(cr, "cemetery", w, h, seed);
+        } else {
+            battle_background(cr, scene, w, h, seed);
+        }
+    } else if (kind == "background_front") {
+        front_strip(cr, scene, w, h, seed);
+    } else if (kind == "map") {
+        world_map(cr, e.value("index", 1), w, h);
+    } else if (kind == "map_location") {
+        location(cr, e.value("index", 1), w, h);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace artgen
