@@ -77,6 +77,10 @@ void Runtime::poll_events() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             renderer_->window_resized(e.window.data1, e.window.data2);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) f12_ = true;
+        // A phone's return from the background; on the desktop, a window brought back from minimised.
+        if (world_ && (e.type == SDL_APP_DIDENTERFOREGROUND ||
+                       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)))
+            world_->post_async({kResumeEvent, {}});
         input_.handle_event(e);
     }
 }

@@ -19,6 +19,9 @@ namespace engine {
 class World;
 class Instance;
 
+// Posted to the world when the app comes back to the foreground.
+inline constexpr const char* kResumeEvent = "afterResume";
+
 // Everything around the World on this machine: a window (or the headless software renderer), text
 // images, sound, input, the small system services, and the loop that runs frames.
 class Runtime {

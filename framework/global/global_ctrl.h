@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/app/runtime.h"
 #include "engine/core/instance.h"
 
 namespace framework {
 
 // Async event types the global controller answers.
-inline constexpr const char* kAfterResumeEvent = "afterResume";  // the app is back in the foreground
+inline constexpr const char* kAfterResumeEvent = engine::kResumeEvent;  // the app is back in the foreground
 // The update prompt's result: data {"event": "Flexible_close" | "Immediate_close" | "Last_ver"}.
 inline constexpr const char* kUpdateEvent = "Update";
 

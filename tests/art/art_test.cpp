@@ -148,3 +148,23 @@ TEST(ArtManifest, FontsAreCopiedNextToTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item strip is drawn by item id, so a picture must show the slot and set the item pool gives it.
+TEST(ArtManifest, ItemPicturesMatchTheItemPool) {
+    const json pool = read_json(fs::path(GAME_SOURCE_DIR) / "data/main_game/item_pool.json");
+    ASSERT_TRUE(pool.is_array());
+    const json* strip = nullptr;
+    for (const auto& e : manifest()["assets"])
+        if (e.value("kind", "") == "items") strip = &e;
+    ASSERT_NE(strip, nullptr);
+    const json& pictures = (*strip)["items"];
+    ASSERT_EQ(pictures.size(), pool.size());
+    for (std::size_t id = 0; id < pool.size(); ++id) {
+        EXPECT_EQ(pictures[id].value("slot", ""), pool[id].value("type", "")) << "item " << id;
+        EXPECT_EQ(pictures[id].value("set", ""), pool[id].value("set", "")) << "item " << id;
+    }
+}
+
+}  // namespace

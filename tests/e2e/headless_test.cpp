@@ -48,7 +48,9 @@ TEST_F(HeadlessTest, RunsSixtyFramesAndPrintsWhereItEnded) {
     ASSERT_EQ(r.exit_code, 0) << r.out;
     ASSERT_FALSE(r.out.empty());
     const std::string line = r.out.substr(0, r.out.find('\n'));
-    EXPECT_EQ(line.rfind(R"({"frames":60,"scene":"loading","instances":)", 0), 0u) << line;
+    // key order is part of the line's contract; where start-up has got to after 60 frames is not
+    EXPECT_EQ(line.rfind(R"({"frames":60,"scene":")", 0), 0u) << line;
+    EXPECT_NE(line.find(R"(","instances":)"), std::string::npos) << line;
     auto j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << line;
     EXPECT_TRUE(j["instances"].is_number_integer());

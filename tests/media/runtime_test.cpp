@@ -119,6 +119,22 @@ TEST_F(RuntimeTest, MessageBoxTakesThePressThatClosesIt) {
     fs::remove(script);
 }
 
+struct ResumeListener : engine::Instance {
+    int resumes = 0;
+    void async(const engine::AsyncEvent& e) override { resumes += e.type == engine::kResumeEvent; }
+};
+
+TEST_F(RuntimeTest, ReturnToTheForegroundReachesTheGameOnce) {
+    start(headless_cl(256, 144));
+    auto* l = world->create<ResumeListener>(0, 0);
+    SDL_Event e{};
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    world->run_frame();
+    world->run_frame();
+    EXPECT_EQ(l->resumes, 1);
+}
+
 TEST_F(RuntimeTest, SystemServicesHeadless) {
     auto cl = headless_cl(256, 144);
     cl.lang = "de_DE.UTF-8";
@@ -161,7 +177,8 @@ TEST(EndToEnd, HeadlessRunWithScriptWritesScreenshots) {
     std::ofstream(script) << "# tap and a shot\n2 down 0 100 100\n3 up 0\n4 screenshot " << mid.string()
                           << "\n";
     const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 8 --window 640x360 --script " +
-                            script.string() + " --screenshot " + last.string() + " 2>/dev/null";
+                            script.string() + " --screenshot " + last.string() + " --save-dir " +
+                            (dir / "save").string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char buf[256] = {};

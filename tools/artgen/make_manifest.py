@@ -26,16 +26,16 @@ SOUND_EXT = ".wav"
 # Item pictures, one frame per item id. The item pool must use the same slot
 # and set for each id; rarity only picks the frame colour.
 ITEMS = (
-    [("head", "ent", 1), ("body", "ent", 1), ("legs", "ent", 1), ("right_hand", "ent", 1), ("left_hand", "ent", 1)]
-    + [("head", "imp", 2), ("body", "imp", 2), ("legs", "imp", 2), ("right_hand", "imp", 2), ("left_hand", "imp", 2)]
-    + [("head", "spires", 3), ("body", "spires", 3), ("legs", "spires", 3), ("right_hand", "spires", 3),
-       ("left_hand", "spires", 3)]
+    [("head", "ent", 1), ("body", "ent", 1), ("left_hand", "ent", 1), ("right_hand", "ent", 1), ("legs", "ent", 1)]
+    + [("head", "imp", 2), ("body", "imp", 2), ("left_hand", "imp", 2), ("right_hand", "imp", 2), ("legs", "imp", 2)]
+    + [("head", "spires", 3), ("body", "spires", 3), ("left_hand", "spires", 3), ("right_hand", "spires", 3),
+       ("legs", "spires", 3)]
     + [("head", "noble_sir", 2), ("body", "tea_enjoyer", 1)]
     + [("left_hand", s, r) for s, r in [("tovask", 3), ("magicbook", 2), ("goldenglove", 1), ("lighthorn", 2),
                                         ("darkhorn", 2)]]
-    + [("right_hand", s, r) for s, r in [("glass", 1), ("eternal", 3), ("snake", 2), ("lightpaladin", 2)]]
+    + [("right_hand", s, r) for s, r in [("bronze", 0), ("iron", 0), ("steel", 0), ("glass", 1)]]
     + [("right_hand", s, r) for s, r in [("volcano", 3), ("druid", 2), ("warlock", 2), ("darkmadman", 3)]]
-    + [("right_hand", s, r) for s, r in [("darkpaladin", 2), ("bronze", 0), ("steel", 0), ("iron", 0),
+    + [("right_hand", s, r) for s, r in [("snake", 2), ("eternal", 3), ("lightpaladin", 2), ("darkpaladin", 2),
                                         ("punctusdagger", 1)]]
 )
 assert len(ITEMS) == 35
