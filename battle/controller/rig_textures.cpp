@@ -1,8 +1,13 @@
 #include "battle/controller/rig_textures.h"
 
+#include <algorithm>
+
+#include "battle/controller/main_game_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/gfx/color.h"
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_draw.h"
+#include "framework/scenes/scene_state.h"
 
 namespace battle {
 
@@ -19,7 +24,23 @@ SDL_Texture* RigTextures::texture(const std::string& path) {
     return id == engine::kNoImage ? nullptr : renderer_->texture(id);
 }
 
-void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint) {
+engine::SkeletonColor rig_tint(std::uint32_t rgb, double alpha) {
+    return {static_cast<float>(engine::colour_red(rgb)) / 255.f,
+            static_cast<float>(engine::colour_green(rgb)) / 255.f,
+            static_cast<float>(engine::colour_blue(rgb)) / 255.f, static_cast<float>(alpha)};
+}
+
+void draw_health_bar(const engine::World& world, double x, double y, double frac, std::uint32_t rgb) {
+    engine::Renderer* r = framework::renderer_of(world);
+    const main_game_ctrl* ctrl = battle_ctrl(world);
+    if (!r || !ctrl) return;
+    if (r->image_exists(ctrl->hp_base)) r->draw_image(ctrl->hp_base, 0, x, y);
+    const double w = 79 * std::clamp(frac, 0.0, 1.0);
+    if (r->image_exists(ctrl->hp_full) && w > 0)
+        r->draw_image_part(ctrl->hp_full, 0, 0, 0, w, 6, x - 40, y - 3, 1, 1, rgb);
+}
+
+void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint, double dy) {
     if (!inst.skeleton) return;
     const engine::Transform t = renderer_->scene_transform();
     engine::SkeletonDrawTarget target;
@@ -29,7 +50,9 @@ void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint)
     target.scale_y = t.sy;
     target.offset_x = t.tx;
     target.offset_y = t.ty;
-    engine::draw_skeleton(target, *inst.skeleton, engine::placement_of(inst), tint);
+    engine::SkeletonPlacement at = engine::placement_of(inst);
+    at.y += dy;
+    engine::draw_skeleton(target, *inst.skeleton, at, tint);
 }
 
 void RigTextures::free_all() {
