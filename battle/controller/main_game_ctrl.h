@@ -10,6 +10,7 @@
 #include "battle/level/load_level.h"
 #include "battle/state/battle_state.h"
 #include "engine/core/instance.h"
+#include "framework/global/global_ctrl.h"
 
 namespace framework {
 struct Game;
@@ -32,7 +33,7 @@ struct battle_result {
 // draws the background strip, pans to the fleeing boss and ends the battle once. It owns the
 // battle's state, which every unit, construction, card and cart layer of the battle refers to, so
 // it is made first and removed last.
-class main_game_ctrl final : public engine::Instance {
+class main_game_ctrl final : public engine::Instance, public framework::after_resume_target {
   public:
     main_game_ctrl();
     ~main_game_ctrl() override;
@@ -46,6 +47,7 @@ class main_game_ctrl final : public engine::Instance {
     void user(int message) override;
     // Frame timer 0: the pause on resume.
     void on_alarm(int index) override;
+    void after_resume() override { alarm[0] = 1; }
     void room_end() override;
     void clean_up() override;
 
