@@ -10,6 +10,12 @@
 #include "framework/scenes/scene_state.h"
 
 namespace battle {
+namespace {
+
+// Wider than any rig of the battle reaches from its origin.
+constexpr double kCullMargin = 1200;
+
+}  // namespace
 
 SDL_Texture* RigTextures::texture(const std::string& path) {
     auto it = images_.find(path);
@@ -42,6 +48,9 @@ void draw_health_bar(const engine::World& world, double x, double y, double frac
 
 void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint, double dy) {
     if (!inst.skeleton) return;
+    // Far outside the camera nothing of a rig can show; skip its quads.
+    const engine::RectD& cam = renderer_->view().camera;
+    if (inst.x < cam.x - kCullMargin || inst.x > cam.x + cam.w + kCullMargin) return;
     const engine::Transform t = renderer_->scene_transform();
     engine::SkeletonDrawTarget target;
     target.renderer = renderer_->sdl();

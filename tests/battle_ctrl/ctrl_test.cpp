@@ -213,8 +213,11 @@ TEST_F(CartAdvanceTest, TowersNearTheCartCollapseAndPayOnce) {
     auto* solid = world().create<battle::tower>(600, 300, -10, ctrl->state());
     solid->is_solid = 1;
     solid->death_xp = 100;
+    const engine::InstanceId near_id = near_tower->id();
     run(31);  // 450: the tower is 150 px ahead
-    EXPECT_EQ(near_tower->destroyed, 1);
+    // Without a collapse to show it is removed at once.
+    const auto* fallen = world().get<battle::tower>(near_id);
+    EXPECT_TRUE(!fallen || fallen->destroyed == 1);
     EXPECT_EQ(solid->destroyed, 0);
     EXPECT_DOUBLE_EQ(ctrl->state().xp_pool, 3.5);
     ctrl->state().commander = engine::none;
