@@ -5,6 +5,7 @@
 
 #include "battle/controller/battle_launch.h"
 #include "battle/controller/main_game_ctrl.h"
+#include "devtools/editor/level_picker.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
@@ -17,9 +18,8 @@
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {{"frames", world.frame()},
-                                   {"scene", world.scene_name()},
-                                   {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {
+        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
     if (const battle::battle_result* b = battle::last_outcome(world))
         line["battle"] = {{"win", b->win}, {"xp_pool", b->xp_pool}, {"frame", b->frame}};
     std::cout << line.dump() << std::endl;
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     options.paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
     options.device_language = cl.lang;
     options.seed = cl.seed;
+    options.offline = cl.offline;
     // The runtime outlives the game, so nothing the game frees finds its renderer gone.
     engine::Runtime runtime(cl, options.paths.data_dir());
     if (!runtime.ok()) return 1;
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
             image(i);
     };
     framework::register_startup_scenes(world);
+    if (game.device.is_desktop()) devtools::register_editor_scene(world);
     battle::register_battle_scene(world);
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");

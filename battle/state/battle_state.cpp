@@ -11,4 +11,11 @@ void BattleState::set_regions(double right_border) {
     for (auto& side : arr_regions) side.assign(static_cast<std::size_t>(reg_cnt), {});
 }
 
+void BattleState::set_camera_x(double cx) {
+    camera_x = cx;
+    mg_cam_beg = cx;
+    mg_cam_end = cx + game_width;
+    if (move_camera) move_camera(cx);
+}
+
 }  // namespace battle

@@ -29,6 +29,9 @@ struct BattleState {
     // Controller fields.
     int cart_inited = 0;
     int boss_camera_move = 0;
+    int game_ended = 0;
+    // The controller answers the commander's defeat message (user message 1).
+    engine::InstanceId controller = engine::none;
     std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};
     double xp_pool = 0;
     // The cart's place; allies walk down its ramp.
@@ -38,6 +41,17 @@ struct BattleState {
     double border_left = 300;
     double border_right = 0;
     engine::InstanceId commander = engine::none;
+
+    // The view of the battle scene (set by the controller from the view set-up).
+    double view_x = 0;
+    double view_y = 0;
+    double game_width = 1024;
+    double game_height = 575;
+    // The camera's left edge. move_camera, when set, puts the drawn camera there too.
+    double camera_x = 0;
+    std::function<void(double camera_x)> move_camera;
+    // Puts the camera's left edge at cx and the camera zone with it.
+    void set_camera_x(double cx);
 
     // Camera zone: a point is in it when mg_cam_beg - 300 < x < mg_cam_end + 300.
     double mg_cam_beg = 0;

@@ -67,7 +67,7 @@ void Runtime::attach(World& world) {
         renderer_->end_frame();
     };
     world.hooks.present = [this] { on_present(); };
-    if (!world.hooks.animate) world.hooks.animate = [this](Instance& i) { advance_image(*renderer_, i); };
+    if (!world.hooks.animate) world.hooks.animate = animate_hook(renderer_.get());
 }
 
 void Runtime::poll_events() {

@@ -40,6 +40,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--offline") {
+            cl.offline = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {
@@ -92,6 +94,7 @@ std::string command_line_usage() {
            "  --script FILE      input script for headless runs\n"
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --lang CODE        device language code\n"
+           "  --offline          start with the network switched off\n"
            "  --battle LEVEL     open a battle of level LEVEL (from 0) with the owned units\n";
 }
 

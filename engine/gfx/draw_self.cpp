@@ -4,10 +4,16 @@
 
 #include "engine/core/instance.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/skeleton_gfx.h"
+#include "engine/skeleton/skeleton_animate.h"
 
 namespace engine {
 
 void draw_self(Renderer& r, const Instance& i) {
+    if (i.skeleton) {
+        draw_skeleton(r, i);
+        return;
+    }
     if (i.sprite_index < 0) return;
     r.draw_image(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
                  i.image_blend, i.image_alpha);
@@ -25,6 +31,17 @@ void advance_image(const Renderer& r, Instance& i) {
         i.image_index = std::fmod(i.image_index, n) + n;
         i.animation_end(0);
     }
+}
+
+void animate_instance(const Renderer* r, Instance& i) {
+    if (i.skeleton)
+        animate_skeleton(i);
+    else if (r)
+        advance_image(*r, i);
+}
+
+std::function<void(Instance&)> animate_hook(const Renderer* r) {
+    return [r](Instance& i) { animate_instance(r, i); };
 }
 
 }  // namespace engine

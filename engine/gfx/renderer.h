@@ -137,6 +137,10 @@ class Renderer {
     // The desaturated copy of an image (R = G = B), made once and freed with the image.
     ImageId grey_copy(ImageId id);
 
+    // The image a skeleton part image path stands for, kNoImage when there is none. The game's
+    // sprite cache plugs in here, so part textures are loaded and freed with their skeleton.
+    std::function<ImageId(const std::string& path)> skeleton_image;
+
   private:
     struct Record;
     struct TargetState;

@@ -525,6 +525,11 @@ std::shared_ptr<const SkeletonData> placeholder_skeleton(const std::string& sour
 }
 
 std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::path& path) {
+    return load_skeleton_data(path, path.parent_path());
+}
+
+std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::path& path,
+                                                       const std::filesystem::path& image_dir) {
     const std::string source = path.generic_string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -536,7 +541,7 @@ std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::pa
         log_error("skeleton " + source + ": not valid JSON; a placeholder stands in");
         return placeholder_skeleton(source);
     }
-    return parse_skeleton_data(doc, source, path.parent_path());
+    return parse_skeleton_data(doc, source, image_dir);
 }
 
 bool is_skeleton_path(std::string_view path) {

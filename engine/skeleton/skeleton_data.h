@@ -126,6 +126,10 @@ class SkeletonData {
 // Reads a skeleton file. Never fails: faults are logged with the file name and the part at
 // fault, and what cannot be used is left out or replaced by a stand-in.
 std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::path& path);
+// The same with image paths resolved against image_dir instead of the file's folder (the game
+// names images relative to its data folder, wherever the file was found).
+std::shared_ptr<const SkeletonData> load_skeleton_data(const std::filesystem::path& path,
+                                                       const std::filesystem::path& image_dir);
 // The same from parsed JSON; image paths are resolved against image_dir.
 std::shared_ptr<const SkeletonData> parse_skeleton_data(const nlohmann::json& doc, const std::string& source,
                                                         const std::filesystem::path& image_dir);

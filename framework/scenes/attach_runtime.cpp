@@ -14,13 +14,17 @@ void attach_runtime(Game& game, engine::Runtime& runtime) {
     auto files = std::make_unique<FileSpriteBackend>(runtime.gfx(), game.paths,
                                                      [&boxes](const std::string& text) { boxes.show(text); });
     files->set_skeleton_loader(
-        [](const std::filesystem::path& file) -> std::shared_ptr<const engine::SkeletonData> {
-            auto data = engine::load_skeleton_data(file);
+        [](const std::filesystem::path& file,
+           const std::filesystem::path& image_dir) -> std::shared_ptr<const engine::SkeletonData> {
+            auto data = engine::load_skeleton_data(file, image_dir);
             // the loader stands in for a bad file by itself; here that counts as a failure to report
             return data && !data->placeholder ? data : nullptr;
         },
         [](const std::string& path) { return engine::placeholder_skeleton(path); });
+    files->serve_skeleton_images(game.fw.sprites);
     game.sprite_backend = std::move(files);
+    engine::SystemServices& system = runtime.system();
+    game.links.set_sink([&system](std::string_view url) { return system.open_url(url); });
     game.fw.sprites.set_backend(game.sprite_backend.get());
     runtime.attach(game.world);
     install_touch_dispatch(game.world, runtime.input());

@@ -17,6 +17,7 @@ FileSpriteBackend::FileSpriteBackend(engine::Renderer& renderer, const engine::P
     : renderer_(renderer), paths_(paths), show_(std::move(show)) {}
 
 FileSpriteBackend::~FileSpriteBackend() {
+    if (serving_skeleton_images_) renderer_.skeleton_image = nullptr;
     if (placeholder_ != kNoSprite) renderer_.free_image(placeholder_);
 }
 
@@ -40,7 +41,12 @@ std::shared_ptr<const engine::SkeletonData> FileSpriteBackend::load_skeleton(con
         engine::log_error("no skeleton loader for " + path);
         return nullptr;
     }
-    return load_skeleton_(*file);
+    return load_skeleton_(*file, std::filesystem::path(path).parent_path());
+}
+
+void FileSpriteBackend::serve_skeleton_images(const SpriteCache& cache) {
+    renderer_.skeleton_image = [&cache](const std::string& path) { return cache.image(path); };
+    serving_skeleton_images_ = true;
 }
 
 bool FileSpriteBackend::image_exists(ImageHandle image) const {

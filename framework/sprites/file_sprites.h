@@ -19,13 +19,17 @@ namespace framework {
 class FileSpriteBackend final : public SpriteBackend {
   public:
     using ShowMessage = std::function<void(const std::string&)>;
-    // Null when the file cannot be used; the skeleton library plugs in here.
-    using LoadSkeleton =
-        std::function<std::shared_ptr<const engine::SkeletonData>(const std::filesystem::path&)>;
+    // Null when the file cannot be used; the skeleton library plugs in here. Part images are named
+    // relative to image_dir, the skeleton's folder as the game names it.
+    using LoadSkeleton = std::function<std::shared_ptr<const engine::SkeletonData>(
+        const std::filesystem::path& file, const std::filesystem::path& image_dir)>;
     using SkeletonStandIn =
         std::function<std::shared_ptr<const engine::SkeletonData>(const std::string& path)>;
     FileSpriteBackend(engine::Renderer& renderer, const engine::Paths& paths, ShowMessage show);
     void set_skeleton_loader(LoadSkeleton load, SkeletonStandIn stand_in);
+    // Lets the renderer draw skeleton parts with the cache's images (by part image path), until
+    // this backend goes.
+    void serve_skeleton_images(const SpriteCache& cache);
     ~FileSpriteBackend() override;
     FileSpriteBackend(const FileSpriteBackend&) = delete;
     FileSpriteBackend& operator=(const FileSpriteBackend&) = delete;
@@ -44,6 +48,7 @@ class FileSpriteBackend final : public SpriteBackend {
     LoadSkeleton load_skeleton_;
     SkeletonStandIn skeleton_stand_in_;
     ImageHandle placeholder_ = kNoSprite;
+    bool serving_skeleton_images_ = false;
 };
 
 }  // namespace framework

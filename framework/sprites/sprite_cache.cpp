@@ -1,6 +1,7 @@
 #include "framework/sprites/sprite_cache.h"
 
 #include "engine/core/log.h"
+#include "engine/skeleton/skeleton_data.h"
 
 namespace framework {
 
@@ -38,6 +39,9 @@ Sprite SpriteCache::loadSprite(const std::string& path, const std::string& name)
     }
     table_[name] = loaded;
     load_res_.push_back(loaded);
+    // Part images load with their skeleton, once per path, and FreeRes frees them with it.
+    if (loaded.skeleton)
+        for (const std::string& image : loaded.skeleton->images()) loadSprite(image, image);
     return loaded;
 }
 

@@ -46,7 +46,8 @@ class SpriteCache {
     SpriteBackend* backend() const { return backend_; }
 
     // Loads "*.png" as an image and "*.json" as a skeleton, once per name; a name whose file failed
-    // keeps the placeholder for the rest of the run.
+    // keeps the placeholder for the rest of the run. A skeleton's part images load with it, each
+    // under its own path as the name.
     Sprite loadSprite(const std::string& path, const std::string& name);
     // Frees everything loaded since the previous call; placeholders and images made by other means
     // (text images, screenshots) are left alone.

@@ -26,6 +26,10 @@ TEST(FileSprites, ImagesAndSkeletonsShareTheCacheAndFailuresAreToldOnce) {
     px.h = 30;
     px.pixels.assign(static_cast<std::size_t>(px.w * px.h), engine::Rgba{10, 200, 10, 255});
     ASSERT_TRUE(engine::Renderer::save_png(px, dir / "data/ui/box.png"));
+    // two of the skeleton's three part images; the third is missing
+    fs::create_directories(dir / "data/units/images");
+    ASSERT_TRUE(engine::Renderer::save_png(px, dir / "data/units/images/upper.png"));
+    ASSERT_TRUE(engine::Renderer::save_png(px, dir / "data/units/images/fore.png"));
 
     engine::CommandLine cl;
     cl.headless = true;
@@ -49,6 +53,12 @@ TEST(FileSprites, ImagesAndSkeletonsShareTheCacheAndFailuresAreToldOnce) {
         ASSERT_TRUE(arm.skeleton);
         EXPECT_FALSE(arm.skeleton->placeholder);
         EXPECT_EQ(cache.get("sk_arm").skeleton, arm.skeleton);
+        // part images load with the skeleton under their data-relative paths
+        const auto upper = cache.image("units/images/upper.png");
+        EXPECT_TRUE(gfx.image_exists(upper));
+        EXPECT_EQ(gfx.skeleton_image("units/images/upper.png"), upper);
+        EXPECT_TRUE(cache.get("units/images/fist.png").placeholder);
+        EXPECT_EQ(cache.loadSprite("units/arm.json", "sk_arm").skeleton, arm.skeleton);
 
         for (const char* bad : {"ui/missing.png", "../outside.png", "units/missing.json"}) {
             const auto s = cache.loadSprite(bad, bad);
@@ -56,13 +66,14 @@ TEST(FileSprites, ImagesAndSkeletonsShareTheCacheAndFailuresAreToldOnce) {
             EXPECT_TRUE(gfx.image_exists(s.image)) << bad;
             cache.loadSprite(bad, bad);
         }
-        EXPECT_EQ(runtime.message_boxes().count(), 3u);
-        EXPECT_EQ(runtime.message_boxes().front(), "sprite load error: ui/missing.png");
+        EXPECT_EQ(runtime.message_boxes().count(), 4u);
+        EXPECT_EQ(runtime.message_boxes().front(), "sprite load error: units/images/fist.png");
         EXPECT_TRUE(cache.get("units/missing.json").skeleton);  // a skeleton stand-in to draw
 
         const auto placeholder = cache.image("ui/missing.png");
         cache.FreeRes();
         EXPECT_FALSE(gfx.image_exists(box.image));
+        EXPECT_FALSE(gfx.image_exists(upper));
         EXPECT_TRUE(cache.get("sk_arm").empty());
         EXPECT_TRUE(gfx.image_exists(placeholder));
         EXPECT_EQ(cache.image("ui/missing.png"), placeholder);
