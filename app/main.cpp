@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/controller/battle_launch.h"
+#include "battle/controller/main_game_ctrl.h"
 #include "devtools/editor/level_picker.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
@@ -18,6 +21,8 @@ namespace {
 void print_exit_line(const engine::World& world) {
     nlohmann::ordered_json line = {
         {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
+    if (const battle::battle_result* b = battle::last_outcome(world))
+        line["battle"] = {{"win", b->win}, {"xp_pool", b->xp_pool}, {"frame", b->frame}};
     std::cout << line.dump() << std::endl;
 }
 
@@ -48,9 +53,18 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
+    // Skeletal art moves by its pose; every other image by its frames.
+    world.hooks.animate = [image = world.hooks.animate](engine::Instance& i) {
+        if (i.skeleton)
+            engine::animate_skeleton(i);
+        else if (image)
+            image(i);
+    };
     framework::register_startup_scenes(world);
     progression::register_progression_scenes(world);
     if (game.device.is_desktop()) devtools::register_editor_scene(world);
+    battle::register_battle_scene(world);
+    if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);
     print_exit_line(world);
