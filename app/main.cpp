@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     if (!runtime.ok()) return 1;
     runtime.set_save_dir(options.paths.save_dir());
     framework::Game game(std::move(options));
+    game.network.set_online(!cl.offline);
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);

@@ -4,22 +4,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
 #include "framework/sprites/sprite_cache.h"
 #include "framework/state.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/assets_copy.h"
 #include "platform/breadcrumbs.h"
+#include "platform/cross_promo.h"
 #include "platform/device.h"
+#include "platform/links.h"
+#include "platform/network.h"
 #include "platform/remote_config.h"
+#include "platform/update_prompt.h"
 
 namespace engine {
 class Runtime;
 }
 
 namespace framework {
+
+// The analytics log of the desktop build, in the save area.
+inline constexpr std::string_view kAnalyticsLog = "logs/analytics.jsonl";
 
 struct GameOptions {
     engine::Paths paths;
@@ -42,6 +51,11 @@ struct Game final : engine::WorldContext {
     std::unique_ptr<platform::RemoteConfig> remote_config;
     std::unique_ptr<platform::Breadcrumbs> breadcrumbs;
     std::unique_ptr<platform::Analytics> analytics;
+    platform::Network network;
+    std::unique_ptr<platform::Ads> ads;
+    std::unique_ptr<platform::UpdatePrompt> update_prompt;
+    std::unique_ptr<platform::CrossPromo> cross_promo;
+    std::unique_ptr<platform::Links> links;
     platform::AssetsCopy assets_copy;
     FrameworkState fw;
     // The window, sound and input around the world; null when a test runs the logic alone.

@@ -40,6 +40,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--offline") {
+            cl.offline = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {
@@ -83,7 +85,8 @@ std::string command_line_usage() {
            "  --window WxH       window size in pixels\n"
            "  --script FILE      input script for headless runs\n"
            "  --screenshot FILE  write the last frame as PNG\n"
-           "  --lang CODE        device language code\n";
+           "  --lang CODE        device language code\n"
+           "  --offline          no network: ads, promotion and downloads are unavailable\n";
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string script;
     std::string screenshot;
     std::string lang;
+    bool offline = false;  // the outside services are unreachable
     std::vector<std::string> errors;
     bool help = false;
 };

@@ -53,6 +53,10 @@ void World::send(InstanceId id, int message) {
 
 void World::post_async(AsyncEvent event) { async_queue_.push_back(std::move(event)); }
 
+void World::post_async_later(AsyncEvent event, int frames_later) {
+    later_queue_.emplace_back(frame_ + std::max(1, frames_later), std::move(event));
+}
+
 void World::add_scene(SceneDef def) {
     auto same = [&](const SceneDef& s) { return s.name == def.name; };
     auto it = std::find_if(scenes_.begin(), scenes_.end(), same);
@@ -215,6 +219,12 @@ void World::run_frame() {
     each_live([](Instance& i) { i.step(); });
     each_live([](Instance& i) { i.end_step(); });
     if (hooks.animate) each_live([this](Instance& i) { hooks.animate(i); });
+    if (!later_queue_.empty()) {
+        auto due = [this](const auto& p) { return p.first <= frame_; };
+        for (auto& p : later_queue_)
+            if (due(p)) async_queue_.push_back(std::move(p.second));
+        std::erase_if(later_queue_, due);
+    }
     if (!async_queue_.empty()) {
         auto events = std::move(async_queue_);
         async_queue_.clear();
