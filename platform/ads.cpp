@@ -24,7 +24,7 @@ void ScriptedAds::show_rewarded(std::string_view placement) {
 }
 
 void ScriptedAds::deliver(std::string_view type, std::string_view action, int sta) {
-    if (world_) world_->post_async_later(ads_event(type, action, sta));
+    if (world_) world_->post_async(ads_event(type, action, sta));
 }
 
 }  // namespace platform

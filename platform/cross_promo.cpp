@@ -5,9 +5,7 @@
 namespace platform {
 namespace {
 
-void post_ready(engine::World& world) {
-    world.post_async_later({std::string(kPromoReadyEvent), {{"id", kPromoReadyEvent}}});
-}
+engine::AsyncEvent ready_event() { return {std::string(kPromoReadyEvent), {{"id", kPromoReadyEvent}}}; }
 
 }  // namespace
 
@@ -26,7 +24,7 @@ std::string bundle_from_link(std::string_view link) {
 
 void DesktopCrossPromo::start(engine::World& world, int arg) {
     engine::log_info("cross-promotion: started (" + std::to_string(arg) + ")");
-    post_ready(world);
+    world.post_async_later(ready_event());
 }
 
 std::string DesktopCrossPromo::current_promo() {
@@ -44,7 +42,7 @@ engine::ImageId ScriptedCrossPromo::icon_image() {
 }
 
 void ScriptedCrossPromo::deliver_ready() {
-    if (world_) post_ready(*world_);
+    if (world_) world_->post_async(ready_event());
 }
 
 }  // namespace platform

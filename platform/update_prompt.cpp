@@ -22,7 +22,7 @@ void ScriptedUpdatePrompt::request(engine::World& world, int kind) {
 }
 
 void ScriptedUpdatePrompt::deliver(std::string_view result) {
-    if (world_) world_->post_async_later(update_event(result));
+    if (world_) world_->post_async(update_event(result));
 }
 
 }  // namespace platform
