@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-engine::AsyncEvent ready_event() { return {std::string(kPromoReadyEvent), {{"id", kPromoReadyEvent}}}; }
+engine::AsyncEvent ready_event() {
+    return {std::string(kPromoReadyEvent), {{"id", kPromoReadyEvent}}};
+}
 
 }  // namespace
 

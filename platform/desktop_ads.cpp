@@ -69,7 +69,9 @@ void ad_placeholder::destroy() {
     service_.screen_gone(*this);
 }
 
-void ad_placeholder::clean_up() { destroy(); }
+void ad_placeholder::clean_up() {
+    destroy();
+}
 
 DesktopAds::DesktopAds(const Network& network, std::function<engine::Runtime*()> runtime)
     : network_(network), runtime_(std::move(runtime)) {}
@@ -110,7 +112,9 @@ void DesktopAds::show_interstitial(std::string_view /*placement*/) {
     post("inter", "show", 1);
 }
 
-bool DesktopAds::rewarded_available() { return world_ && network_.online() && !screen(); }
+bool DesktopAds::rewarded_available() {
+    return world_ && network_.online() && !screen();
+}
 
 void DesktopAds::show_rewarded(std::string_view /*placement*/) {
     if (!rewarded_available()) {

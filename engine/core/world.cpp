@@ -54,7 +54,9 @@ void World::send(InstanceId id, int message) {
 void World::post_async(AsyncEvent event) { async_queue_.push_back(std::move(event)); }
 
 void World::post_async_later(AsyncEvent event, int frames_later) {
-    later_queue_.emplace_back(frame_ + std::max(1, frames_later), std::move(event));
+    // Between frames the next frame to run is already a later one.
+    const int delay = std::max(1, frames_later) - (in_frame_ ? 0 : 1);
+    later_queue_.emplace_back(frame_ + delay, std::move(event));
 }
 
 void World::add_scene(SceneDef def) {
@@ -213,6 +215,7 @@ void World::draw_phases() {
 }
 
 void World::run_frame() {
+    in_frame_ = true;
     if (hooks.input) hooks.input();
     each_live([](Instance& i) { i.begin_step(); });
     each_live([this](Instance& i) { run_alarms(i); });
@@ -240,6 +243,7 @@ void World::run_frame() {
     draw_phases();
     sweep();
     if (hooks.present) hooks.present();
+    in_frame_ = false;
     ++frame_;
 }
 

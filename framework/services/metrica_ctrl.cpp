@@ -9,7 +9,9 @@
 
 namespace framework {
 
-std::int64_t metrica_ctrl::run_minute(std::int64_t t) { return t / (60 * engine::kFps) + 1; }
+std::int64_t metrica_ctrl::run_minute(std::int64_t t) {
+    return t / (60 * engine::kFps) + 1;
+}
 
 std::int64_t metrica_ctrl::scene_tens(std::int64_t t) {
     constexpr std::int64_t kTen = 10 * engine::kFps;

@@ -18,7 +18,9 @@ namespace framework {
 namespace {
 
 // A pause or life the service gives as zero or less would stop the timer for good.
-int at_least_a_frame(double seconds) { return std::max(1, engine::frames(seconds)); }
+int at_least_a_frame(double seconds) {
+    return std::max(1, engine::frames(seconds));
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void promo_icon::create() {
     Game& game = game_of(*this);
     const Sprite rig = game.fw.sprites.loadSprite(std::string(assets::kPromoIcon), "promo_icon");
     if (rig.skeleton) skeleton = std::make_unique<engine::SkeletonInstance>(rig.skeleton);
-    if (SpriteBackend* backend = game.fw.sprites.backend()) icon_image = backend->placeholder("promo_icon").image;
+    if (SpriteBackend* backend = game.fw.sprites.backend())
+        icon_image = backend->placeholder("promo_icon").image;
     play(kAppear, false);
     if (game.device.is_phone()) {
         platform::CrossPromo& service = *game.cross_promo;
@@ -95,7 +98,9 @@ void promo_icon::animation_end(int /*track*/) {
         world().destroy(this);
 }
 
-void promo_icon::room_end() { world().destroy(this); }
+void promo_icon::room_end() {
+    world().destroy(this);
+}
 
 void promo_icon::destroy() {
     Game& game = game_of(*this);

@@ -23,8 +23,8 @@ class promo_control final : public engine::Instance {
     static constexpr int kCheckOnSceneStart = 1 * engine::kFps;
     static constexpr int kCheckPeriod = 5 * engine::kFps;
 
-    int initialize = 0;              // 1 once the service is ready (from the start on the desktop)
-    std::vector<int> rooms;          // scenes that may show the icon: the world map
+    int initialize = 0;      // 1 once the service is ready (from the start on the desktop)
+    std::vector<int> rooms;  // scenes that may show the icon: the world map
     engine::InstanceId icon = engine::none;
 
     void create() override;

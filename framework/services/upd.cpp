@@ -10,7 +10,9 @@
 
 namespace framework {
 
-void upd::create() { reload_upd_map(game_of(*this)); }
+void upd::create() {
+    reload_upd_map(game_of(*this));
+}
 
 void upd::room_start() {
     if (world().scene_number() == room::menu) alarm[0] = kDelay;

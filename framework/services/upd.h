@@ -8,7 +8,7 @@ namespace framework {
 // at least two days after the last one was closed. global_ctrl records the prompt's results.
 class upd final : public engine::Instance {
   public:
-    static constexpr int kDelay = 10;                      // frames after the world map starts
+    static constexpr int kDelay = 10;                       // frames after the world map starts
     static constexpr double kGapSeconds = 2 * 24 * 3600.0;  // between two prompts
     static constexpr int kMaxFlexible = 2;
 

@@ -1,6 +1,5 @@
-#include "framework/services/metrica_ctrl.h"
-
 #include "framework/scenes/scenes.h"
+#include "framework/services/metrica_ctrl.h"
 #include "services_fixture.h"
 
 namespace {
@@ -38,8 +37,8 @@ TEST_F(MetricaTest, ReportsTheSessionEveryTenSecondsAndEachSceneVisitInOrder) {
 
     analytics().clear();
     go(framework::room::crystal_shop);  // 601 frames in the world map
-    EXPECT_EQ(event_lines(), (Lines{"user_flow 1 1 menu 2", "funnel menu end 1", "funnel crystal_shop enter 1",
-                                    "Discovered crystal_shop"}));
+    EXPECT_EQ(event_lines(), (Lines{"user_flow 1 1 menu 2", "funnel menu end 1",
+                                    "funnel crystal_shop enter 1", "Discovered crystal_shop"}));
     EXPECT_EQ(m->room_cntr, 2);
     EXPECT_EQ(on_disk(framework::Saved::discovered).number("crystal_shop", 0), 1);
 

@@ -92,7 +92,8 @@ TEST_F(PromoTest, NoIconWhileAnyConditionFails) {
         int ad;
         int valid;
     };
-    for (const Case c : {Case{"offline", false, 1, 1}, Case{"ads off", true, 0, 1}, Case{"not valid", true, 1, 0}}) {
+    for (const Case c :
+         {Case{"offline", false, 1, 1}, Case{"ads off", true, 0, 1}, Case{"not valid", true, 1, 0}}) {
         SCOPED_TRACE(c.what);
         as(platform::System::android);
         g->network.set_online(c.online);

@@ -1,7 +1,6 @@
-#include "framework/ads/reward_ctrl.h"
-
 #include <filesystem>
 
+#include "framework/ads/reward_ctrl.h"
 #include "services_fixture.h"
 
 namespace {
