@@ -25,6 +25,8 @@ std::string bundle_from_link(std::string_view link) {
 }
 
 void DesktopCrossPromo::start(engine::World& world, int arg) {
+    if (started_) return;
+    started_ = true;
     engine::log_info("cross-promotion: started (" + std::to_string(arg) + ")");
     world.post_async_later(ready_event());
 }

@@ -32,7 +32,8 @@ class CrossPromo {
 // The app's bundle name in a store link: the "id" query value, else the last path part.
 std::string bundle_from_link(std::string_view link);
 
-// Desktop: ready a frame after the start, one promo while the network is up, no picture of its own.
+// Desktop: ready a frame after the first start, one promo while the network is up, no picture of
+// its own.
 class DesktopCrossPromo final : public CrossPromo {
   public:
     static constexpr std::string_view kPromo = "desktop_promo";
@@ -49,6 +50,7 @@ class DesktopCrossPromo final : public CrossPromo {
 
   private:
     const Network& network_;
+    bool started_ = false;
 };
 
 // Test double: every answer is a field; the test posts the ready event when it wants it.

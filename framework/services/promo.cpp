@@ -137,9 +137,11 @@ void promo_icon::press() {
     game.links->open(url);
 }
 
+// Kept across scenes once placed: the promotion's service reports ready only once, and each
+// return to the map must start a check of its own.
 void place_menu_services(engine::World& world) {
-    world.create<upd>(0, 0, 0);
-    world.create<promo_control>(0, 0, 0);
+    if (!world.first<upd>()) world.create<upd>(0, 0, 0)->persistent = true;
+    if (!world.first<promo_control>()) world.create<promo_control>(0, 0, 0)->persistent = true;
 }
 
 }  // namespace framework

@@ -70,7 +70,8 @@ class promo_icon final : public touchable {
     std::string anim_;
 };
 
-// The world map's set-up places these two: the update-prompt scheduler and the promotion.
+// The world map's set-up places these two, once a run: the update-prompt scheduler and the
+// promotion; both then live across scenes.
 void place_menu_services(engine::World& world);
 
 }  // namespace framework

@@ -81,8 +81,9 @@ TEST_F(PromoTest, LeavingTheMapRemovesTheIconAndEachReturnChecksAfterOneSecond) 
     EXPECT_EQ(icon(), nullptr);
     EXPECT_TRUE(sprites.freed.empty());  // the placeholder image is never freed
     enter_menu();
-    control->initialize = 1;  // as a ready service would have said
+    EXPECT_EQ(control->initialize, 1);
     EXPECT_EQ(frames_until_icon(120), 60);
+    EXPECT_EQ(g->world.count<promo_control>(), 1);
 }
 
 TEST_F(PromoTest, NoIconWhileAnyConditionFails) {
