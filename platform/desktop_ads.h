@@ -64,8 +64,6 @@ class DesktopAds final : public Ads {
     void show_rewarded(std::string_view placement) override;
     void take_input(engine::Input& input) override;
 
-    bool started() const { return world_ != nullptr; }
-    bool interstitial_loaded() const { return loaded_; }
     ad_placeholder* screen() const;
     // What a press on the close button does; false while the countdown runs or no ad shows.
     bool press_close();

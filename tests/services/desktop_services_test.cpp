@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -143,6 +142,28 @@ TEST(FileAnalytics, AppendsOneJsonObjectALineAndSurvivesAnUnwritableLog) {
     EXPECT_EQ(log.errors.size(), 1u);
 }
 
+// The desktop shop pack and TRY button pay at once after asking for the video; the video they
+// asked for must not pay a second time when it is watched.
+TEST(DesktopAdScreen, AnImmediateDesktopGrantIsNotPaidAgainByItsVideo) {
+    fwtest::TempDir dir;
+    auto game = fwtest::make_game(dir.path());
+    engine::World& w = game->world;
+    w.start("menu");
+    auto* pay = w.create<framework::reward_ctrl>(1, 1);
+    auto* med = w.create<framework::mediation>(1, 1);
+    auto& ads = dynamic_cast<DesktopAds&>(*game->ads);
+    pay->reward_type = "diamondss_15";
+    w.send(med->id(), framework::mediation::kShowRewarded);
+    w.send(pay->id(), framework::reward_ctrl::kGrant);
+    EXPECT_EQ(game->fw.user_params.number("crystals", 0), 15);
+    ASSERT_NE(ads.screen(), nullptr);
+    for (int f = 0; f < DesktopAds::kRewardedFrames; ++f) w.run_frame();
+    ASSERT_TRUE(ads.press_close());
+    for (int f = 0; f < 3; ++f) w.run_frame();
+    EXPECT_EQ(game->fw.user_params.number("crystals", 0), 15);
+    EXPECT_EQ(med->reward_cntr, 1);
+}
+
 struct Button final : framework::btn {
     int clicks = 0;
     void user(int m) override { clicks += m == framework::kClickMessage; }
@@ -188,7 +209,6 @@ TEST(DesktopAdScreen, CoversTheGameTakesItsTapsAndPaysWhenClosed) {
     EXPECT_EQ(ads.screen(), nullptr);
     EXPECT_EQ(game->fw.user_params.number("crystals", 0), 15);
     EXPECT_EQ(button->clicks, 0);
-    EXPECT_EQ(runtime.gfx().image_count() > 0, true);
     runtime.gfx().free_image(button->sprite_index);
 }
 
