@@ -392,7 +392,6 @@ void main_game_ctrl::room_end() {
 void main_game_ctrl::clean_up() {
     if (engine::Renderer* r = framework::renderer_of(world())) r->free_image(level_label_);
     level_label_ = -1;
-    if (rigs_) rigs_->free_all();
 }
 
 // Drawing ---------------------------------------------------------------------------------------
