@@ -1,5 +1,6 @@
 #include "battle/projectiles/archer_arrow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -105,15 +106,33 @@ void archer_arrow::step() {
 bool archer_arrow::hit_something() {
     BattleState& s = *state_;
     // Opposing units first: whoever stands in the way takes it, not only the target.
-    const auto& side = s.arr_regions[shot.is_ally ? 0 : 1];
-    const int r = region_of(x, s.reg_cnt);
-    const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
-    for (int i = std::max(0, r - 1); i <= last; ++i)
-        for (unit* u : side[static_cast<std::size_t>(i)])
-            if (u->alive() && !u->destroyed && within(u->x, u->y - 50, x, y, kUnitReach)) {
-                land_shot(s, shot, *u);
-                return true;
+    auto meets = [&](const unit& u) {
+        return u.alive() && !u.destroyed && u.is_ally != shot.is_ally &&
+               within(u.x, u.y - 50, x, y, kUnitReach);
+    };
+    unit* hit = nullptr;
+    if (s.boss_camera_move) {
+        // The strips stay empty while the camera pans to the boss; arrows in flight still meet units.
+        for (unit* u : world().each<unit>())
+            if (meets(*u)) {
+                hit = u;
+                break;
             }
+    } else {
+        const auto& side = s.arr_regions[shot.is_ally ? 0 : 1];
+        const int r = region_of(x, s.reg_cnt);
+        const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
+        for (int i = std::max(0, r - 1); i <= last && !hit; ++i)
+            for (unit* u : side[static_cast<std::size_t>(i)])
+                if (meets(*u)) {
+                    hit = u;
+                    break;
+                }
+    }
+    if (hit) {
+        land_shot(s, shot, *hit);
+        return true;
+    }
     if (!shot.is_ally) {
         auto* cmd = world().get<BattleTarget>(s.commander);
         if (cmd && !cmd->destroyed && within(cmd->x, cmd->y - 50, x, y, kUnitReach)) {

@@ -99,23 +99,29 @@ TEST(ArcherArrow, UpwardShotFliesPastItsEndSticksBelowItsStartFadesAndHitsNothin
     EXPECT_EQ(w->cur_hp, w->max_hp);
 }
 
-// The first opposing unit within 30 px of the arrow takes the hit that was meant for a wall; with
-// nobody in the way the wall takes it within 100 px of its origin, credited to the shooter's kind.
+// The first opposing unit within 30 px of the arrow takes the hit that was meant for a wall, also
+// while the camera pans to the boss; with nobody in the way the wall takes it within 100 px of its
+// origin, credited to the shooter's kind.
 TEST(ArcherArrow, AUnitInTheWayTakesTheHitInsteadOfTheWall) {
-    for (bool blocked : {true, false}) {
+    struct Case {
+        bool blocked;
+        bool boss_pan;
+    };
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
         BattleHarness h;
         auto* w = h.construction(1600, 400, {1550, 100, 1650, 480});
         // From (1000, 400) to (1600, 350) the arrow passes x = 1300 at y = 265.
-        unit* blocker = blocked ? dummy(h, 1300, 315, "mage") : nullptr;
-        h.run(1);  // the blocker is filed into its region
+        unit* blocker = c.blocked ? dummy(h, 1300, 315, "mage") : nullptr;
+        h.state.boss_camera_move = c.boss_pan ? 1 : 0;
+        h.run(1);
         const auto& ratio = h.ally_config.at("archer").damage_ratio;
         const engine::InstanceId id = launch(h, 1000, 400, shot_at(*w, 10, ratio, true, "archer"))->id();
         frames_until_gone<archer_arrow>(h, id, 40);
-        ASSERT_FALSE(h.world.exists(id)) << blocked;
-        if (blocked) {
-            EXPECT_DOUBLE_EQ(blocker->max_hp - blocker->cur_hp, 10 * 1.2);
-            EXPECT_EQ(w->cur_hp, w->max_hp);
-            EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["archer"], 12);
+        ASSERT_FALSE(h.world.exists(id)) << c.blocked << c.boss_pan;
+        if (c.blocked) {
+            EXPECT_DOUBLE_EQ(blocker->max_hp - blocker->cur_hp, 10 * 1.2) << c.boss_pan;
+            EXPECT_EQ(w->cur_hp, w->max_hp) << c.boss_pan;
+            EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["archer"], 12) << c.boss_pan;
         } else {
             EXPECT_DOUBLE_EQ(w->max_hp - w->cur_hp, 10 * 0.3);
             EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["archer"], 3);
