@@ -161,7 +161,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
                          kind);
     }
-    // 14: the enemy side.
+    // 14: the enemy side (enemy archers aim by the level).
+    state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
     // 15-16: the cart rolls in.
     make_cart(game);
