@@ -50,7 +50,8 @@ std::vector<std::string> reserve_entries(const framework::FrameworkState& fw) {
             if (v.is_string() && known_type(fw, v.string()))
                 out.push_back(v.string());
             else
-                engine::log_error(std::string("reserve: an entry of ") + key + " is not a unit type; skipped");
+                engine::log_error(std::string("reserve: an entry of ") + key +
+                                  " is not a unit type; skipped");
         }
     return out;
 }
@@ -99,7 +100,8 @@ void sel_inv_ctrl::create() {
         icon->end_step();
     }
     if (inv_h > kReserveWindowRows) world().create<sel_scroll>(x, y, depth);
-    label_img = framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, 170, 40);
+    label_img =
+        framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, 170, 40);
     if (engine::Renderer* r = framework::renderer_of(world()); r && r->image_exists(label_img))
         r->center_origin(label_img);
 }

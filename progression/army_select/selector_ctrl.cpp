@@ -47,8 +47,8 @@ void selector_ctrl::create() {
         if (auto* ctrl = w.get<selector_ctrl>(self)) ctrl->bar.money_blink_cntr = kBlinkFrames;
     };
     w.create<sel_inv_ctrl>(v.view_x + v.game_width * 3 / 4, row_y(), kReserveDepth);
-    w.create<go_game_btn>(v.view_x + v.game_width - kStartFromRight, v.view_y + v.game_height - kStartFromBottom,
-                          kStartButtonDepth);
+    w.create<go_game_btn>(v.view_x + v.game_width - kStartFromRight,
+                          v.view_y + v.game_height - kStartFromBottom, kStartButtonDepth);
     btnBack* back = btnBack::open(w, kBackDepth);
     back->before_leave = [&w] { save_sel_units(w); };
 
@@ -81,8 +81,8 @@ void selector_ctrl::draw() {
     if (!fw || !r) return;
     const std::int64_t bg = fw->sprites.image(kBackground);
     if (r->image_exists(bg))
-        r->draw_image(bg, 0, world().scene().width / 2.0, world().scene().height / 2.0, 1, 1, 0, engine::kWhite,
-                      kBackgroundAlpha);
+        r->draw_image(bg, 0, world().scene().width / 2.0, world().scene().height / 2.0, 1, 1, 0,
+                      engine::kWhite, kBackgroundAlpha);
 }
 
 // The bar goes over the screen in the draw-end pass; the back button draws itself again above it.

@@ -46,7 +46,8 @@ bool listed(const engine::SavedList& list, const std::string& type) {
 
 nlohmann::json encode_placement(const std::vector<cart_placement>& squads) {
     nlohmann::json out = nlohmann::json::array();
-    for (const cart_placement& s : squads) out.push_back({{"type", s.type}, {"cell", {s.cell[0], s.cell[1]}}});
+    for (const cart_placement& s : squads)
+        out.push_back({{"type", s.type}, {"cell", {s.cell[0], s.cell[1]}}});
     return out;
 }
 
@@ -63,7 +64,8 @@ std::optional<std::vector<cart_placement>> parse_placement(std::string_view text
         if (auto e = parse_entry((*doc)[i]))
             out.push_back(std::move(*e));
         else
-            engine::log_error("saved placement: entry " + std::to_string(i) + " is not {type, cell}; dropped");
+            engine::log_error("saved placement: entry " + std::to_string(i) +
+                              " is not {type, cell}; dropped");
     }
     return out;
 }
@@ -73,7 +75,8 @@ bool save_sel_units(engine::World& world) {
     if (!game) return false;
     std::vector<cart_placement> squads;
     for (const sel_unit* s : world.each<sel_unit>()) squads.push_back({s->unit_type, s->cell});
-    const bool ok = engine::json::write_file(game->paths.save_path(kPlacementFile), encode_placement(squads), -1);
+    const bool ok =
+        engine::json::write_file(game->paths.save_path(kPlacementFile), encode_placement(squads), -1);
     if (!ok) engine::log_error("saved placement could not be written");
     return ok;
 }

@@ -47,7 +47,8 @@ CartLayout cart_layout(GridSize bought) {
     l.column_for_sale = l.bought.width < kMaxGridSide && l.bought.width <= l.bought.height;
     l.row_for_sale = l.bought.height < kMaxGridSide && l.bought.height <= l.bought.width;
     // square whatever was bought; only a damaged save can make the two sides differ by more than 1
-    const int side = std::max(l.bought.width + (l.column_for_sale ? 1 : 0), l.bought.height + (l.row_for_sale ? 1 : 0));
+    const int side =
+        std::max(l.bought.width + (l.column_for_sale ? 1 : 0), l.bought.height + (l.row_for_sale ? 1 : 0));
     l.shown = {side, side};
     l.scale = static_cast<double>(sel_grid_base_w) / l.shown.width;
     if (!l.full()) l.price = get_grid_cost(l.bought.width + l.bought.height - 2 * kStartGridSide);

@@ -190,8 +190,8 @@ void sel_grid::draw_cell(int frame, double px, double py, double size) const {
     const bool split = r->image_frames(img) > 1;
     const bool strip = !split && w >= assets::kCartCellFrames * h;
     const double part_w = strip ? static_cast<double>(w) / assets::kCartCellFrames : w;
-    r->draw_image_part(img, split ? frame : 0, strip ? frame * part_w : 0, 0, part_w, h, px, py, size / part_w,
-                       size / h);
+    r->draw_image_part(img, split ? frame : 0, strip ? frame * part_w : 0, 0, part_w, h, px, py,
+                       size / part_w, size / h);
 }
 
 void sel_grid::draw() {
@@ -204,7 +204,8 @@ void sel_grid::draw() {
         r->draw_image_stretched(divider, 0, left() - kDividerGap - w / 2, top(), w, kCartSquare);
     }
     if (r->image_exists(label_img))
-        r->draw_image(label_img, 0, left() - kDividerGap - kLabelGap, top() + kCartSquare / 2, 1, 1, kRightAngle);
+        r->draw_image(label_img, 0, left() - kDividerGap - kLabelGap, top() + kCartSquare / 2, 1, 1,
+                      kRightAngle);
 
     const double cs = cell_size();
     r->set_clip({left(), top(), kCartSquare, kCartSquare});

@@ -183,7 +183,8 @@ Cell sel_unit::would_take() const {
     const sel_grid* g = cart();
     if (!g) return kNoCell;
     const double cs = cell_px();
-    return {nearest_cell((x - width * cs / 2 - g->left()) / cs), nearest_cell((y - height * cs / 2 - g->top()) / cs)};
+    return {nearest_cell((x - width * cs / 2 - g->left()) / cs),
+            nearest_cell((y - height * cs / 2 - g->top()) / cs)};
 }
 
 bool sel_unit::footprint_fits(Cell c) const {

@@ -18,7 +18,8 @@
 namespace progtest {
 
 // The army selection screen on a 1024 x 575 view: cart square at (91, 94.5)-(467, 470.5), reserve
-// window at (615.5, 107)-(966.5, 458), reserve icon k centred at (674 + 117 (k mod 3), 165.5 + 117 (k div 3)).
+// window at (615.5, 107)-(966.5, 458), reserve icon k centred at (674 + 117 (k mod 3), 165.5 + 117 (k div
+// 3)).
 inline constexpr double kCartLeft = 91;
 inline constexpr double kCartTop = 94.5;
 
@@ -87,7 +88,9 @@ class ArmyFixture : public GameFixture {
     static double centre_y(int r, int h, double cs = 94) { return kCartTop + (r + h / 2.0) * cs; }
 
     std::filesystem::path placement_file() { return game->paths.save_path(progression::kPlacementFile); }
-    void write_placement(const std::string& text) { ASSERT_TRUE(engine::write_text_file(placement_file(), text)); }
+    void write_placement(const std::string& text) {
+        ASSERT_TRUE(engine::write_text_file(placement_file(), text));
+    }
     nlohmann::json read_placement() {
         auto text = engine::read_text_file(placement_file());
         return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -20,7 +19,7 @@ using progression::kNoCell;
 
 TEST(CartRules, FootprintsAndEnlargementPrices) {
     const std::pair<const char*, GridSize> feet[] = {
-        {"swordsman", {2, 2}}, {"archer", {2, 3}},    {"spearman", {2, 3}}, {"mage", {2, 3}},
+        {"swordsman", {2, 2}}, {"archer", {2, 3}},    {"spearman", {2, 3}},  {"mage", {2, 3}},
         {"sucubus", {2, 3}},   {"scarecrow", {1, 3}}, {"bolshevik", {2, 5}}, {"mud", {4, 3}},
         {"catapult", {5, 3}},  {"rider", {4, 4}}};
     for (const auto& [type, size] : feet) EXPECT_EQ(progression::get_unit_grid_size(type), size) << type;
@@ -39,10 +38,14 @@ TEST(CartRules, ShownSizeScaleStripsAndPriceByBoughtSize) {
         bool column, row;
     };
     const Row rows[] = {
-        {{3, 3}, 4, 1, 100, true, true},       {{4, 3}, 4, 1, 170, false, true},
-        {{3, 4}, 4, 1, 170, true, false},      {{4, 4}, 5, 0.8, 440, true, true},
-        {{5, 4}, 5, 0.8, 1035, false, true},   {{5, 5}, 6, 4.0 / 6, 2927, true, true},
-        {{6, 5}, 6, 4.0 / 6, 8200, false, true}, {{6, 6}, 6, 4.0 / 6, std::nullopt, false, false},
+        {{3, 3}, 4, 1, 100, true, true},
+        {{4, 3}, 4, 1, 170, false, true},
+        {{3, 4}, 4, 1, 170, true, false},
+        {{4, 4}, 5, 0.8, 440, true, true},
+        {{5, 4}, 5, 0.8, 1035, false, true},
+        {{5, 5}, 6, 4.0 / 6, 2927, true, true},
+        {{6, 5}, 6, 4.0 / 6, 8200, false, true},
+        {{6, 6}, 6, 4.0 / 6, std::nullopt, false, false},
         // damaged saves are held to 3..6 and still give a square
         {{0, 9}, 6, 4.0 / 6, 1035, true, false},
     };
@@ -59,7 +62,9 @@ TEST(CartRules, ShownSizeScaleStripsAndPriceByBoughtSize) {
 class CartTest : public progtest::ArmyFixture {
   protected:
     engine::SavedMap saved_user_params() {
-        return engine::load_saved_map(game->paths.save_path(framework::saved_file(framework::Saved::user_params))).map;
+        return engine::load_saved_map(
+                   game->paths.save_path(framework::saved_file(framework::Saved::user_params)))
+            .map;
     }
     // A squad of `type` with its footprint's top-left put on (c, r), then snapped.
     progression::sel_unit* drop_on(const std::string& type, double c, double r) {
@@ -85,7 +90,8 @@ TEST_F(CartTest, NewProfileShowsFourByFourAndTheCornerBuysARowForExactMoney) {
     EXPECT_DOUBLE_EQ(g->cell_size(), 94);
     EXPECT_EQ(g->price, 100);
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(g->cell_at(c, r), c < 3 && r < 3 ? kCellFree : kCellLocked) << c << r;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(g->cell_at(c, r), c < 3 && r < 3 ? kCellFree : kCellLocked) << c << r;
     EXPECT_TRUE(g->hidden_corner(3, 3));
     frames();
 
@@ -200,23 +206,24 @@ TEST_F(CartTest, SnapTakesTheNearestCellOnlyWhenTheWholeFootprintIsFree) {
         std::array<int, 2> expect;  // kNoCell: sent back
     };
     const Case cases[] = {
-        {3, 3, "swordsman", 0, 0, {0, 0}},   {3, 3, "swordsman", 1, 1, {1, 1}},
+        {3, 3, "swordsman", 0, 0, {0, 0}},      {3, 3, "swordsman", 1, 1, {1, 1}},
         {3, 3, "swordsman", 2, 0, kNoCell},  // over the locked column
         {3, 3, "swordsman", 2, 2, kNoCell},  // over the hidden corner
         {3, 3, "swordsman", -0.4, 0.3, {0, 0}}, {3, 3, "swordsman", -0.6, 0, kNoCell},
         {3, 3, "swordsman", 0.5, 0, {1, 0}},  // half a cell goes right
         {3, 3, "swordsman", 4, 0, kNoCell},   // past the shown grid
-        {4, 4, "catapult", 0, 0, kNoCell},    {5, 4, "catapult", 0, 0, {0, 0}},
-        {4, 4, "bolshevik", 0, 0, kNoCell},   {4, 5, "bolshevik", 0, 0, {0, 0}},
-        {6, 6, "rider", 2, 2, {2, 2}},        {6, 6, "rider", 3, 2, kNoCell},
+        {4, 4, "catapult", 0, 0, kNoCell},      {5, 4, "catapult", 0, 0, {0, 0}},
+        {4, 4, "bolshevik", 0, 0, kNoCell},     {4, 5, "bolshevik", 0, 0, {0, 0}},
+        {6, 6, "rider", 2, 2, {2, 2}},          {6, 6, "rider", 3, 2, kNoCell},
         {5, 5, "scarecrow", 4, 2, {4, 2}},
     };
     for (const Case& k : cases) {
         bought(k.w, k.h);
         open();
         auto* s = drop_on(k.type, k.c, k.r);
-        const std::string what = std::string(k.type) + " at " + std::to_string(k.c) + "," + std::to_string(k.r) +
-                                 " on " + std::to_string(k.w) + "x" + std::to_string(k.h);
+        const std::string what = std::string(k.type) + " at " + std::to_string(k.c) + "," +
+                                 std::to_string(k.r) + " on " + std::to_string(k.w) + "x" +
+                                 std::to_string(k.h);
         if (k.expect == kNoCell) {
             EXPECT_EQ(s, nullptr) << what;
             continue;
@@ -225,7 +232,8 @@ TEST_F(CartTest, SnapTakesTheNearestCellOnlyWhenTheWholeFootprintIsFree) {
         EXPECT_EQ(s->cell, k.expect) << what;
         EXPECT_EQ(cart()->cell_at(k.expect[0], k.expect[1]), kCellTaken) << what;
         // centred on its footprint
-        EXPECT_NEAR(s->x, cart()->left() + (k.expect[0] + s->width / 2.0) * cart()->cell_size(), 1e-9) << what;
+        EXPECT_NEAR(s->x, cart()->left() + (k.expect[0] + s->width / 2.0) * cart()->cell_size(), 1e-9)
+            << what;
     }
 }
 
@@ -256,7 +264,8 @@ TEST_F(CartTest, DragFromTheReserveOntoTheCartAndBackThroughTouches) {
     EXPECT_EQ(s->depth, progression::kSquadDragDepth);
     EXPECT_EQ(clicks(), 1);
     EXPECT_TRUE(ic->squad_exists());
-    for (int i = 1; i <= 8; ++i) move(icon_x(0) + (185 - icon_x(0)) * i / 8, icon_y(0) + (188.5 - icon_y(0)) * i / 8);
+    for (int i = 1; i <= 8; ++i)
+        move(icon_x(0) + (185 - icon_x(0)) * i / 8, icon_y(0) + (188.5 - icon_y(0)) * i / 8);
     EXPECT_DOUBLE_EQ(s->x, 185);
     up();
     EXPECT_EQ(s->pressed, 0);
