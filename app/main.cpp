@@ -10,7 +10,7 @@
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
-#include "progression/army_select/selector_ctrl.h"
+#include "progression/scenes.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);
-    progression::register_unit_sel_scene(world);
+    progression::register_progression_scenes(world);
     world.start("start");
     runtime.run(world);
     print_exit_line(world);

@@ -186,13 +186,14 @@ TEST_F(CurrencyTest, BackKeyClicksAtOnceAndALeaveHookRunsFirst) {
     enter("unit_sel");
     btnBack* back = btnBack::open(world(), -15000);
     int saved = 0;
-    back->before_leave = [&] {
+    back->before_leave = [&, back] {
         ++saved;
         EXPECT_EQ(heading_to(), "");
+        EXPECT_EQ(back->btn_pos, 0) << "no press pulse";
     };
+    // the button is gone with its scene by the end of this frame
     back_key();
     EXPECT_EQ(saved, 1);
-    EXPECT_EQ(back->btn_pos, 0) << "no press pulse";
     EXPECT_EQ(heading_to(), "menu");
     EXPECT_TRUE(reach("menu"));
 

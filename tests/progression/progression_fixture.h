@@ -23,6 +23,7 @@
 #include "framework/touch/mtPool.h"
 #include "framework/touch/touch_input.h"
 #include "framework/view/setup_view.h"
+#include "progression/scenes.h"
 
 namespace progtest {
 
@@ -75,6 +76,7 @@ class GameFixture : public ::testing::Test {
         game = std::make_unique<framework::Game>(std::move(o));
         framework::attach_runtime(*game, *runtime);
         framework::register_startup_scenes(world());
+        progression::register_progression_scenes(world());
         framework::startupset(*game);
         fw().current_mod = "en";
         framework::create_persistent<framework::sound_manager>(world());
@@ -100,10 +102,24 @@ class GameFixture : public ::testing::Test {
     engine::World& world() { return game->world; }
     framework::FrameworkState& fw() { return game->fw; }
 
-    // Enters a scene at once, as the boot does, with the view of the window.
+    // Enters a scene: the first one at once, as the boot does; later ones by a plain change that
+    // takes effect within one frame.
     void enter(const std::string& scene) {
-        world().start(scene);
-        framework::setup_view(world());
+        if (world().scene_name().empty()) {
+            world().start(scene);
+            framework::setup_view(world());
+            return;
+        }
+        settle();
+        world().goto_scene(scene);
+        frames();
+    }
+    // Runs out a change still on its way, so the next scene is entered for good.
+    void settle(int limit = 200) {
+        for (int i = 0; i < limit && (world().change_pending() || world().count<framework::swap_room>() > 0 ||
+                                      world().count<framework::free_res_ctrl>() > 0);
+             ++i)
+            frames();
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) world().run_frame();
