@@ -79,6 +79,25 @@ TEST_F(ArmySelectTest, EnteringClearsTheArmyBadgeAndSavesIt) {
     EXPECT_EQ(saved.number("unit", -1), 0);
 }
 
+TEST_F(ArmySelectTest, EachObjectFreesTheTextImagesItMadeWhenTheScreenEnds) {
+    own({"swordsman", "archer"});
+    write_placement(R"([{"type":"swordsman","cell":[0,0]}])");
+    open();
+    frames(2);
+    const int images = runtime->gfx().image_count();
+    for (int i = 0; i < 3; ++i) {
+        open();
+        frames(2);
+        EXPECT_EQ(runtime->gfx().image_count(), images);
+    }
+    // the squad's badge is its icon's: sending the squad back leaves it to the icon
+    ASSERT_NE(squad("swordsman"), nullptr);
+    const auto badge = icon("swordsman")->spr_squad_cnt;
+    squad("swordsman")->user(progression::kSendBackMessage);
+    frames();
+    EXPECT_TRUE(runtime->gfx().image_exists(badge));
+}
+
 TEST_F(ArmySelectTest, StartIsGreyAndDeafWithAnEmptyCart) {
     open();
     frames();
