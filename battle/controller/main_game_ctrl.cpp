@@ -10,6 +10,8 @@
 #include "battle/controller/record_sounds.h"
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/pause/pause_btn.h"
+#include "battle/pause/pause_ctrl.h"
 #include "battle/rules/levels.h"
 #include "battle/search/target_search.h"
 #include "battle/units/create_unit.h"
@@ -31,6 +33,7 @@ namespace {
 // The strip lies behind everything the battle draws.
 constexpr int kCtrlDepth = 1000;
 constexpr int kControlDepth = -15000;
+constexpr int kPauseBtnDepth = -16000;
 constexpr int kPanFrames = 30;
 constexpr double kFrontOffsetY = 513;
 
@@ -169,6 +172,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
     state_->set_regions(right_border);
+    // 21: the pause button.
+    world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;
 }
 
@@ -380,8 +385,7 @@ void main_game_ctrl::end_battle(int win) {
 
 void main_game_ctrl::on_alarm(int index) {
     if (index != 0 || !built_ || level_end) return;
-    engine::log_once(engine::LogLevel::warning,
-                     "the pause screen is not in the game yet; the battle runs on");
+    open_pause(world());
 }
 
 void main_game_ctrl::room_end() {
