@@ -228,6 +228,7 @@ void main_game_ctrl::fill_state(framework::Game& game) {
         return cache->loadSprite(std::string(path), std::string(name)).skeleton;
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
+    s.controller = id();
     s.cart_inited = 0;
     s.boss_camera_move = 0;
     s.cart_x = 50;
@@ -362,7 +363,9 @@ void main_game_ctrl::user(int message) {
             camera_move = 0;
             pan_counter = -1;
             game_ended = 1;
+            state_->game_ended = 1;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
+            world().send(level.boss_id, 1);
             break;
         default:
             break;
