@@ -204,7 +204,25 @@ TEST_F(PauseTest, TapOutsideThePlateContinues) {
     EXPECT_EQ(battle::battle_ctrl(world()), ctrl_);
 }
 
-TEST_F(PauseTest, NoPauseAfterTheLevelEndedOrWhilePressedTwice) {
+// The desktop scene-restart key in the pause scene: the screen is made again once, without the
+// picture freed at the scene's end.
+TEST_F(PauseTest, RestartingThePauseSceneRebuildsItsScreenOnce) {
+    pause_by_button();
+    world().restart_scene();
+    run(2);
+    ASSERT_EQ(world().scene_name(), "pause");
+    EXPECT_EQ(pause()->screenshot, -1);
+    EXPECT_EQ(pause()->blurred, -1);
+    EXPECT_EQ(world().count<battle::pause_choice>(), 3);
+    EXPECT_EQ(world().count<framework::pVolume_slider>(), 2);
+    EXPECT_EQ(world().count<framework::modal_backdrop>(), 1);
+    EXPECT_TRUE(world().is_frozen("main_game"));
+    choose<battle::pPlay>();
+    ASSERT_TRUE(run_until_scene("main_game"));
+    EXPECT_EQ(battle::battle_ctrl(world()), ctrl_);
+}
+
+TEST_F(PauseTest, NoPauseAfterTheLevelEnded) {
     ctrl_->level_end = 1;
     ctrl_->after_resume();
     run(2);
