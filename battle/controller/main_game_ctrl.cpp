@@ -11,6 +11,8 @@
 #include "battle/controller/record_sounds.h"
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/pause/pause_btn.h"
+#include "battle/pause/pause_ctrl.h"
 #include "battle/rules/levels.h"
 #include "battle/search/target_search.h"
 #include "battle/units/create_unit.h"
@@ -32,6 +34,7 @@ namespace {
 // The strip lies behind everything the battle draws.
 constexpr int kCtrlDepth = 1000;
 constexpr int kControlDepth = -15000;
+constexpr int kPauseBtnDepth = -16000;
 constexpr int kPanFrames = 30;
 constexpr double kFrontOffsetY = 513;
 
@@ -176,6 +179,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 18: the commander walks in beside the cart.
     create_commander(world(), *state_, fw);
     state_->set_regions(right_border);
+    // 21: the pause button.
+    world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;
 }
 
@@ -239,6 +244,7 @@ void main_game_ctrl::fill_state(framework::Game& game) {
         return cache->loadSprite(std::string(path), std::string(name)).skeleton;
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
+    s.controller = id();
     s.cart_inited = 0;
     s.boss_camera_move = 0;
     s.cart_x = 50;
@@ -375,6 +381,7 @@ void main_game_ctrl::user(int message) {
             game_ended = 1;
             state_->game_ended = 1;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
+            world().send(level.boss_id, 1);
             break;
         default:
             break;
@@ -397,8 +404,7 @@ void main_game_ctrl::end_battle(int win) {
 
 void main_game_ctrl::on_alarm(int index) {
     if (index != 0 || !built_ || level_end) return;
-    engine::log_once(engine::LogLevel::warning,
-                     "the pause screen is not in the game yet; the battle runs on");
+    open_pause(world());
 }
 
 void main_game_ctrl::room_end() {
