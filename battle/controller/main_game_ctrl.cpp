@@ -244,7 +244,6 @@ void main_game_ctrl::fill_state(framework::Game& game) {
         return cache->loadSprite(std::string(path), std::string(name)).skeleton;
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
-    s.controller = id();
     s.cart_inited = 0;
     s.boss_camera_move = 0;
     s.cart_x = 50;

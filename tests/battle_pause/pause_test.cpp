@@ -233,9 +233,12 @@ TEST_F(PauseTest, NoPauseAfterTheLevelEnded) {
 TEST_F(PauseTest, PauseButtonKeepsItsScreenPlace) {
     battle::PauseBtn* b = pause_button();
     const double x0 = b->x;
-    ctrl_->set_camera_x(ctrl_->camera_x() + 300);
+    const double cam0 = ctrl_->camera_x();
+    ctrl_->set_camera_x(cam0 + 300);
     run(1);
-    EXPECT_DOUBLE_EQ(b->x, x0 + 300);
+    // the commander steers the camera too; the button follows wherever it ends up
+    EXPECT_NE(ctrl_->camera_x(), cam0);
+    EXPECT_DOUBLE_EQ(b->x, x0 + (ctrl_->camera_x() - cam0));
     // A press while the pause is open does not pulse.
     ASSERT_TRUE(battle::open_pause(world()));
     b->press();
