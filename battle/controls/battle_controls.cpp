@@ -33,8 +33,8 @@ std::int64_t connect_game(engine::World& world, battle_control& c, const std::st
 }  // namespace
 
 joystick2* create_joystick(engine::World& world, BattleState& state) {
-    auto* j = world.create<joystick2>(state.view_x + 150, state.view_y + state.game_height - 70, kControlDepth,
-                                      state);
+    auto* j = world.create<joystick2>(state.view_x + 150, state.view_y + state.game_height - 70,
+                                      kControlDepth, state);
     j->base_image = j->sprite_index =
         connect_game(world, *j, std::string(assets::kJoystickBase), "spr_joystick_base");
     j->knob_image = connect_game(world, *j, std::string(assets::kJoystickKnob), "spr_joystick_knob");
@@ -46,8 +46,9 @@ skelet_attack_btn* create_attack_btn(engine::World& world, BattleState& state) {
                                               state.view_y + state.game_height - 100, kControlDepth, state);
     const skeleton* c = b->commander();
     const int kind = attack_btn_kind(c ? c->right_hand : -4);
-    b->sprite_index = connect_game(world, *b, "main_game/skeleton/attack_btn_" + std::to_string(kind) + ".png",
-                                   "spr_skeleton_attack_btn");
+    b->sprite_index =
+        connect_game(world, *b, "main_game/skeleton/attack_btn_" + std::to_string(kind) + ".png",
+                     "spr_skeleton_attack_btn");
     return b;
 }
 

@@ -8,7 +8,7 @@ namespace battle {
 // commander's combo window open. It also keeps the pause button at its screen place.
 class skelet_attack_btn final : public battle_control {
   public:
-    static constexpr int kRepeat = 9;       // steps between attempts, minus one
+    static constexpr int kRepeat = 9;        // steps between attempts, minus one
     static constexpr int kComboWindow = 10;  // steps
 
     explicit skelet_attack_btn(BattleState& state) : battle_control(state, 120, 120) {}

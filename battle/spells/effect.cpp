@@ -46,7 +46,8 @@ void effect::animation_end(int track) {
 }
 
 void effect::draw() {
-    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton) engine::draw_skeleton(*r, *this);
+    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton)
+        engine::draw_skeleton(*r, *this);
 }
 
 }  // namespace battle

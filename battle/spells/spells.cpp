@@ -72,7 +72,8 @@ void laugh(skeleton& c) {
 
 void skull(skeleton& c) {
     const double face = c.facing();
-    auto* p = c.world().create<tovask_skull>(c.x + kSkullAhead * face, c.y - kSkullLift, kSkullDepth, c.state());
+    auto* p =
+        c.world().create<tovask_skull>(c.x + kSkullAhead * face, c.y - kSkullLift, kSkullDepth, c.state());
     p->damage = skull_damage(c.stats.magic);
     p->move_dir = p->mirror_x = face;
     p->user(0);

@@ -25,7 +25,7 @@ inline double laugh_damage(double magic) {
 inline double skull_damage(double magic) {
     return 3 * magic;
 }
-inline constexpr double kLaughLift = 100;       // the circle's centre above his feet
+inline constexpr double kLaughLift = 100;         // the circle's centre above his feet
 inline constexpr double kLaughRadiusShare = 1.5;  // of his attack radius
 inline constexpr double kHealRadiusShare = 3;
 

@@ -131,7 +131,8 @@ void tovask_skull::animation_end(int track) {
 }
 
 void tovask_skull::draw() {
-    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton) engine::draw_skeleton(*r, *this);
+    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton)
+        engine::draw_skeleton(*r, *this);
 }
 
 }  // namespace battle
