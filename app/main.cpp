@@ -3,20 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "battle/controller/battle_launch.h"
+#include "battle/controller/main_game_ctrl.h"
+#include "devtools/editor/level_picker.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
+#include "progression/scenes.h"
 
 namespace {
 
 void print_exit_line(const engine::World& world) {
-    nlohmann::ordered_json line = {{"frames", world.frame()},
-                                   {"scene", world.scene_name()},
-                                   {"instances", world.instance_count()}};
+    nlohmann::ordered_json line = {
+        {"frames", world.frame()}, {"scene", world.scene_name()}, {"instances", world.instance_count()}};
+    if (const battle::battle_result* b = battle::last_outcome(world))
+        line["battle"] = {{"win", b->win}, {"xp_pool", b->xp_pool}, {"frame", b->frame}};
     std::cout << line.dump() << std::endl;
 }
 
@@ -39,6 +45,7 @@ int main(int argc, char** argv) {
     options.paths = engine::Paths::from_command_line(cl, argc > 0 ? argv[0] : nullptr);
     options.device_language = cl.lang;
     options.seed = cl.seed;
+    options.offline = cl.offline;
     // The runtime outlives the game, so nothing the game frees finds its renderer gone.
     engine::Runtime runtime(cl, options.paths.data_dir());
     if (!runtime.ok()) return 1;
@@ -47,6 +54,10 @@ int main(int argc, char** argv) {
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
     framework::register_startup_scenes(world);
+    progression::register_progression_scenes(world);
+    if (game.device.is_desktop()) devtools::register_editor_scene(world);
+    battle::register_battle_scene(world);
+    if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);
     print_exit_line(world);

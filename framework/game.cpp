@@ -11,6 +11,9 @@ Game::Game(GameOptions options)
     remote_config = std::make_unique<platform::LocalRemoteConfig>(paths);
     breadcrumbs = std::make_unique<platform::MemoryBreadcrumbs>();
     analytics = std::make_unique<platform::RecordingAnalytics>();
+    network.online = !options.offline;
+    voice_packs = std::make_unique<platform::FolderVoicePacks>(world, network, paths.data_dir() / "voice_packs",
+                                                               paths.save_dir() / "sound");
 }
 
 Game& game_of(const engine::World& world) {

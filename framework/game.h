@@ -13,7 +13,10 @@
 #include "platform/assets_copy.h"
 #include "platform/breadcrumbs.h"
 #include "platform/device.h"
+#include "platform/links.h"
+#include "platform/network.h"
 #include "platform/remote_config.h"
+#include "platform/voice_packs.h"
 
 namespace engine {
 class Runtime;
@@ -26,6 +29,7 @@ struct GameOptions {
     platform::System system = platform::System::desktop;
     std::string device_language;        // empty: the environment's locale
     std::optional<std::uint64_t> seed;  // none: start-up seeds from the clock
+    bool offline = false;               // the network starts switched off
 };
 
 // The game's context: the world, the file paths, the platform services and the framework's
@@ -43,6 +47,10 @@ struct Game final : engine::WorldContext {
     std::unique_ptr<platform::Breadcrumbs> breadcrumbs;
     std::unique_ptr<platform::Analytics> analytics;
     platform::AssetsCopy assets_copy;
+    platform::NetworkState network;
+    platform::LinkOpener links;
+    // Offered from the shipped data's "voice_packs/", installed into the save area's "sound/".
+    std::unique_ptr<platform::VoicePacks> voice_packs;
     FrameworkState fw;
     // The window, sound and input around the world; null when a test runs the logic alone.
     engine::Runtime* runtime = nullptr;

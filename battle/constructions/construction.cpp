@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/controller/rig_textures.h"
 #include "battle/state/battle_state.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
+#include "engine/gfx/color.h"
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
 
@@ -45,11 +48,28 @@ void construction::user(int message) {
     destroyed = 1;
     on_destroyed();
     state().xp_pool += death_xp;
+    if (state().in_camera_zone(x))
+        play_capped(state().sm, std::string(is_tower ? "snd_tower_" : "snd_wall_") + std::to_string(lvl) +
+                                    "_destruction");
     if (skeleton && skeleton->set_animation(0, "action", false)) return;
     world().destroy(id());  // no collapse to show
 }
 
 void construction::on_destroyed() {}
+
+void construction::draw() {
+    engine::SkeletonColor tint;
+    if (red_cntr > 0) tint = rig_tint(engine::make_colour_hsv(0, 150.0 * red_cntr / 15, 255));
+    if (red_cntr > 0) --red_cntr;
+    double hop = 0;
+    if (damage_move_cnt < 3) {
+        hop = 5 - damage_move_cnt * damage_move_cnt;
+        ++damage_move_cnt;
+    }
+    main_game_ctrl* ctrl = battle_ctrl(world());
+    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this, tint, -hop);
+    if (!destroyed) draw_health_bar(world(), x, y - 155, max_hp > 0 ? cur_hp / max_hp : 0, 0xB9A55B);
+}
 
 void construction::animation_end(int) {
     if (destroyed && skeleton && skeleton->animation_name() == "action") world().destroy(id());

@@ -28,6 +28,7 @@ class construction : public BattleTarget {
     // User message 0: destroyed.
     void user(int message) override;
     void animation_end(int track) override;
+    void draw() override;
 
     // Hides sight and stops allies: a standing wall, or a standing solid tower.
     bool blocks() const;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/constructions/construction.h"
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/controller/rig_textures.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
@@ -11,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/gfx/color.h"
 #include "engine/skeleton/skeleton_instance.h"
 
 namespace battle {
@@ -467,10 +470,24 @@ UnitLook unit::look() const {
 }
 
 void unit::draw() {
+    const UnitLook l = look();
+    if (l.drawn) render(l);
     if (in_cart && x < state().cart_x - 300) return;
     if (!in_camera) return;
     if (red_cntr > 0) --red_cntr;
     if (damage_move_cnt < 4) ++damage_move_cnt;
+}
+
+void unit::render(const UnitLook& l) {
+    main_game_ctrl* ctrl = battle_ctrl(world());
+    if (!ctrl || !ctrl->rigs()) return;
+    engine::SkeletonColor tint;
+    if (l.red_saturation > 0) tint = rig_tint(engine::make_colour_hsv(0, l.red_saturation, 255));
+    image_xscale = mirror_x;
+    image_yscale = scale;
+    ctrl->rigs()->draw(*this, tint, -l.hop);
+    if (l.health_bar)
+        draw_health_bar(world(), x, y - unit_height, max_hp > 0 ? cur_hp / max_hp : 0, l.bar_color);
 }
 
 }  // namespace battle

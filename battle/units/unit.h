@@ -114,6 +114,8 @@ class unit : public BattleTarget {
     construction* probe_construction(double px, double py, bool solid_towers) const;
     void knockback_step();
     void play_own(const std::string& name);
+    // The rig, its flash and hop, and the health bar, as the look says.
+    void render(const UnitLook& l);
 
     std::string snd_walk_;
     std::string snd_death_;

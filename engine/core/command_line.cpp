@@ -40,6 +40,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--offline") {
+            cl.offline = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {
@@ -66,6 +68,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             value(cl.screenshot);
         } else if (a == "--lang") {
             value(cl.lang);
+        } else if (a == "--battle") {
+            int level = 0;
+            if (value(v)) {
+                if (parse_number(v, level) && level >= 0)
+                    cl.battle = level;
+                else
+                    cl.errors.push_back("--battle needs a level number >= 0, got " + v);
+            }
         } else {
             cl.errors.push_back("unknown option " + a);
         }
@@ -83,7 +93,9 @@ std::string command_line_usage() {
            "  --window WxH       window size in pixels\n"
            "  --script FILE      input script for headless runs\n"
            "  --screenshot FILE  write the last frame as PNG\n"
-           "  --lang CODE        device language code\n";
+           "  --lang CODE        device language code\n"
+           "  --offline          start with the network switched off\n"
+           "  --battle LEVEL     open a battle of level LEVEL (from 0) with the owned units\n";
 }
 
 }  // namespace engine

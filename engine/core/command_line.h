@@ -18,6 +18,8 @@ struct CommandLine {
     std::string script;
     std::string screenshot;
     std::string lang;
+    bool offline = false;
+    std::optional<int> battle;  // developer start: a battle of this level (0-based)
     std::vector<std::string> errors;
     bool help = false;
 };

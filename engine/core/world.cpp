@@ -81,6 +81,11 @@ void World::start(const std::string& name) {
         log_error("scene not found: " + name);
         return;
     }
+    if (!current_.name.empty()) {
+        // a scene is running: leave it properly rather than piling the new one on top
+        change_scene(Pending{name, false});
+        return;
+    }
     SceneDef copy = *def;
     enter(copy);
     each_live([](Instance& i) { i.room_start(); });

@@ -107,7 +107,8 @@ public:
     void add_scene(SceneDef def);
     const SceneDef* find_scene(const std::string& name) const;
     const SceneDef* find_scene(int number) const;
-    // Enters a scene at once (used to boot); later changes go through goto_scene.
+    // Enters a scene at once, leaving the running one if any (boot and tests); in-game changes go
+    // through goto_scene, which waits for the end of the frame.
     void start(const std::string& name);
     // Takes effect at the end of the frame; a second request in one frame replaces the first.
     // keep_frozen keeps the scene being left, to be resumed as it was by a later change to it.

@@ -16,6 +16,7 @@ void Input::begin_frame() {
     pressed_.clear();
     released_.clear();
     middle_pressed_ = middle_released_ = false;
+    right_pressed_ = right_released_ = false;
     wheel_ = 0;
 }
 
@@ -40,6 +41,28 @@ void Input::touch_up(int i) {
     if (i < 0 || i >= kMaxTouches || !touches_[i].held) return;
     touches_[i].held = false;
     touches_[i].released = true;
+}
+
+void Input::middle_button(bool down) {
+    if (down && !middle_held_) middle_pressed_ = true;
+    if (!down && middle_held_) middle_released_ = true;
+    middle_held_ = down;
+}
+
+void Input::right_button(bool down) {
+    if (down && !right_held_) right_pressed_ = true;
+    if (!down && right_held_) right_released_ = true;
+    right_held_ = down;
+}
+
+void Input::resync_mouse() {
+    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    if (mouse_holds_ && !(held & SDL_BUTTON_LMASK)) {
+        mouse_holds_ = false;
+        touch_up(0);
+    }
+    if (middle_held_ && !(held & SDL_BUTTON_MMASK)) middle_button(false);
+    if (right_held_ && !(held & SDL_BUTTON_RMASK)) right_button(false);
 }
 
 void Input::key_down(KeyCode k) {
@@ -125,9 +148,9 @@ void Input::handle_event(const SDL_Event& e) {
                     touch_up(0);
                 }
             } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                if (down && !middle_held_) middle_pressed_ = true;
-                if (!down && middle_held_) middle_released_ = true;
-                middle_held_ = down;
+                middle_button(down);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                right_button(down);
             }
             return;
         }

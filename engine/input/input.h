@@ -39,6 +39,12 @@ class Input {
     void key_down(KeyCode k);
     void key_up(KeyCode k);
     void wheel_by(int dy) { wheel_ += dy; }
+    // The middle and right mouse buttons; neither is a touch.
+    void middle_button(bool down);
+    void right_button(bool down);
+    // After a modal loop of its own took the mouse's events: buttons the mouse no longer holds are
+    // released, so no press stays held for ever.
+    void resync_mouse();
 
     const TouchState& touch(int i) const;
     bool touch_pressed(int i) const { return touch(i).pressed; }
@@ -60,6 +66,9 @@ class Input {
     bool middle_pressed() const { return middle_pressed_; }
     bool middle_held() const { return middle_held_; }
     bool middle_released() const { return middle_released_; }
+    bool right_pressed() const { return right_pressed_; }
+    bool right_held() const { return right_held_; }
+    bool right_released() const { return right_released_; }
     int wheel() const { return wheel_; }  // notches this frame, away from the user positive
     bool ctrl() const;
     bool shift() const;
@@ -76,6 +85,7 @@ class Input {
     bool mouse_holds_ = false;
     std::set<KeyCode> held_, pressed_, released_;
     bool middle_pressed_ = false, middle_held_ = false, middle_released_ = false;
+    bool right_pressed_ = false, right_held_ = false, right_released_ = false;
     int wheel_ = 0;
     PointD pointer_;
 };

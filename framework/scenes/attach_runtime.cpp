@@ -23,6 +23,8 @@ void attach_runtime(Game& game, engine::Runtime& runtime) {
         [](const std::string& path) { return engine::placeholder_skeleton(path); });
     files->serve_skeleton_images(game.fw.sprites);
     game.sprite_backend = std::move(files);
+    engine::SystemServices& system = runtime.system();
+    game.links.set_sink([&system](std::string_view url) { return system.open_url(url); });
     game.fw.sprites.set_backend(game.sprite_backend.get());
     runtime.attach(game.world);
     install_touch_dispatch(game.world, runtime.input());

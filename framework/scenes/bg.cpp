@@ -1,11 +1,11 @@
 #include "framework/scenes/bg.h"
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/dialogs/dlg.h"
 #include "framework/state.h"
 #include "framework/touch/btn.h"
 
@@ -43,7 +43,7 @@ void bg::back_key() {
     for (const btn* b : world().each<btn>())
         if (b->btn_pos != 0) return;
     if (world().scene_number() != room::menu) return;
-    engine::log_info("back key on the world map: the exit dialog opens here");
+    open_dialog(world(), "exit");
 }
 
 }  // namespace framework

@@ -4,7 +4,9 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "framework/dialogs/parental_scene.h"
 #include "framework/game.h"
+#include "framework/lang_scene/lang_scene.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/startup/start_ctrl.h"
@@ -47,6 +49,8 @@ void startup_goto(engine::World& world, int room) {
 
 void register_startup_scenes(engine::World& world) {
     register_scenes(world);
+    register_parental_scene(world);
+    register_lang_scene(world);
     world.add_scene({"start", -1, 1024, 575, [](engine::World& w) {
                          w.create<start_ctrl>(512, 287);
                          init_display(w);

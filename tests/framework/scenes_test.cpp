@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "framework/dialogs/dlg.h"
 #include "framework/game.h"
 #include "framework/scenes/bg.h"
 #include "framework/scenes/swap_room.h"
@@ -168,19 +169,17 @@ TEST_F(ScenesTest, BackgroundShowsItsPictureOnlyWhereAskedAndOwnsTheBackKeyLast)
     run_until("menu");
     EXPECT_FALSE(files.image_exists(b->sprite_index));
 
-    std::vector<std::string> lines;
-    auto previous =
-        engine::set_log_sink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
     auto* pool = world().create<framework::mtPool>(1, 1, -1);
     framework::TouchFrame back;
     back.back_pressed = true;
     pool->dispatch(back);
-    EXPECT_EQ(lines.size(), 1u);
+    ASSERT_EQ(world().count<framework::dlg>(), 1) << "the back key on the world map asks to quit";
+    EXPECT_EQ(world().first<framework::dlg>()->name, "exit");
+    world().first<framework::dlg>()->user(framework::kDlgClose);
     auto* button = world().create<framework::btn>(100, 100, 0);
     button->btn_pos = 0.5;  // a pulse is running
     pool->dispatch(back);
-    EXPECT_EQ(lines.size(), 1u);
-    engine::set_log_sink(previous);
+    EXPECT_EQ(world().count<framework::dlg>(), 0);
 }
 
 }  // namespace

@@ -134,6 +134,30 @@ TEST_F(InputTest, KeysBackMiddleWheelAndModifiers) {
     in.handle_event(mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_MIDDLE));
     EXPECT_TRUE(in.middle_released());
     EXPECT_FALSE(in.middle_held());
+
+    in.handle_event(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(in.right_pressed());
+    EXPECT_TRUE(in.right_held());
+    EXPECT_FALSE(in.touch_held(0));
+    in.begin_frame();
+    EXPECT_FALSE(in.right_pressed());
+    in.handle_event(mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(in.right_released());
+}
+
+// A modal loop that swallowed the release (the integer prompt) leaves no button held for ever.
+TEST_F(InputTest, ResyncReleasesButtonsTheMouseNoLongerHolds) {
+    in.handle_event(mouse(SDL_MOUSEBUTTONDOWN, 40, 30));
+    in.handle_event(mouse(SDL_MOUSEBUTTONDOWN, 40, 30, SDL_BUTTON_RIGHT));
+    in.begin_frame();
+    in.resync_mouse();  // no real mouse holds anything here
+    EXPECT_TRUE(in.touch_released(0));
+    EXPECT_FALSE(in.touch_held(0));
+    EXPECT_FALSE(in.right_held());
+    // A scripted touch is not the mouse's and stays.
+    in.touch_down(1, 5, 5);
+    in.resync_mouse();
+    EXPECT_TRUE(in.touch_held(1));
 }
 
 TEST_F(InputTest, ScriptMovesATouchAcrossAZoomedView) {

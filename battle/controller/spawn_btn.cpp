@@ -1,0 +1,121 @@
+#include "battle/controller/spawn_btn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/controller/main_game_ctrl.h"
+#include "engine/app/runtime.h"
+#include "engine/core/world.h"
+#include "engine/gfx/renderer.h"
+#include "framework/game.h"
+#include "framework/scenes/scene_state.h"
+#include "framework/state.h"
+
+namespace battle {
+namespace {
+
+constexpr int kCardTextSize = 20;
+constexpr int kCardTextStyle = 6;
+
+bool card_live(const main_game_ctrl* ctrl) {
+    return ctrl && ctrl->state().cart_inited && !ctrl->state().boss_camera_move;
+}
+
+// A text image centred at (cx, cy) in the current target, in black.
+void draw_text_centred(engine::Runtime& rt, const std::string& text, double cx, double cy) {
+    engine::Renderer& r = rt.gfx();
+    const engine::ImageId img = rt.text().render_text(kCardTextSize, text, kCardTextStyle);
+    if (img == engine::kNoImage) return;
+    r.center_origin(img);
+    r.draw_image(img, 0, cx, cy, 1, 1, 0, engine::kBlack);
+    r.free_image(img);
+}
+
+}  // namespace
+
+std::int64_t spawn_btn::create_spawn_btn_sprite() {
+    framework::Game* game = framework::game_if_any(world());
+    if (!game || !game->runtime) return -1;
+    engine::Runtime& rt = *game->runtime;
+    engine::Renderer& r = rt.gfx();
+    framework::SpriteCache& cache = game->fw.sprites;
+    const framework::Sprite pic = cache.loadSprite("main_game/UI/card_" + type + ".png", "spr_card_" + type);
+    const framework::Sprite badge = cache.loadSprite("main_game/UI/unit_amount.png", "unit_amount");
+    const engine::ImageId img = r.create_image(kCardWidth, kCardHeight);
+    if (img == engine::kNoImage) return -1;
+    if (r.begin_image(img)) {
+        r.clear(engine::kBlack, 0);
+        if (r.image_exists(pic.image)) r.draw_image(pic.image, 0, 55, 65);
+        if (r.image_exists(badge.image)) r.draw_image(badge.image, 0, 86, 20);
+        draw_text_centred(rt, std::to_string(squad_cnt), 90, 20);
+        draw_text_centred(rt, std::to_string(lvl + 1) + " lvl", 55, 105);
+        r.end_image();
+    }
+    r.set_origin(img, 55, 65);
+    // The picture is only needed for the composition; the cache sees the freed handle as gone and
+    // loads the file again for the next card, and the free-resources pass skips it.
+    if (!pic.placeholder) r.free_image(pic.image);
+    return img;
+}
+
+void spawn_btn::end_step() {
+    main_game_ctrl* ctrl = battle_ctrl(world());
+    if (!ctrl) return;
+    if (cur_cd > 0 && ctrl->state().cart_inited) {
+        if (--cur_cd == 0) play_capped(ctrl->state().sm, "snd_spawn_ready");
+    }
+    if (cur_cd <= 0 && first_spawn == 1) {
+        ctrl->spawn_squad(type);
+        cur_cd = spawn_cd;
+        first_spawn = 0;
+    }
+    x = ctrl->screen_fixed_x(xstart);
+    scale = std::min(1.0, scale + 0.01);
+}
+
+void spawn_btn::press() {
+    main_game_ctrl* ctrl = battle_ctrl(world());
+    if (!card_live(ctrl) || cur_cd != 0) return;
+    ctrl->spawn_squad(type);
+    cur_cd = spawn_cd;
+    scale *= 0.9;
+    play_capped(ctrl->state().sm, "snd_low_click");
+}
+
+std::optional<framework::Box> spawn_btn::touch_box() const {
+    const double hw = kCardWidth / 2.0 * scale;
+    const double hh = kCardHeight / 2.0 * scale;
+    return framework::Box{x - hw, y - hh, x + hw, y + hh};
+}
+
+double spawn_btn::grey_line() const {
+    const double left = spawn_cd > 0 ? static_cast<double>(cur_cd) / spawn_cd : 0;
+    return kCardHeight - 10 - (kCardHeight - 20) * left + 1;
+}
+
+void spawn_btn::draw_end() {
+    main_game_ctrl* ctrl = battle_ctrl(world());
+    if (!card_live(ctrl)) return;
+    image_alpha = std::min(1.0, image_alpha + 0.05);
+    engine::Renderer* r = framework::renderer_of(world());
+    if (!r || !r->image_exists(card_image)) return;
+    if (cur_cd == 0) {
+        r->draw_image(card_image, 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+        return;
+    }
+    // Colour above the line, grey below it: the colour fills in from the top as the cooldown ends.
+    const double line = y + (grey_line() - 65) * scale;
+    const double reach = kCardWidth + kCardHeight;
+    r->set_clip({x - reach, y - reach, 2 * reach, std::max(0.0, line - (y - reach))});
+    r->draw_image(card_image, 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+    r->set_clip({x - reach, line, 2 * reach, std::max(0.0, y + reach - line)});
+    r->draw_image(r->grey_copy(card_image), 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+    r->reset_clip();
+}
+
+void spawn_btn::clean_up() {
+    if (engine::Renderer* r = framework::renderer_of(world())) r->free_image(card_image);
+    card_image = -1;
+}
+
+}  // namespace battle

@@ -1,0 +1,104 @@
+// The heaviest shipped level with a full army, run to its end in a headless game: simulation alone
+// and with drawing in the software renderer. Run each on its own for its peak memory:
+//   bench --benchmark_filter=BM_HeaviestLevel/0   (no drawing)
+//   bench --benchmark_filter=BM_HeaviestLevel/1   (drawing)
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/rules/levels.h"
+#include "engine/app/runtime.h"
+#include "engine/core/command_line.h"
+#include "engine/core/log.h"
+#include "engine/skeleton/skeleton_animate.h"
+#include "framework/game.h"
+#include "framework/saved/saved_state.h"
+#include "framework/scenes/attach_runtime.h"
+#include "framework/scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t heaviest_level(const framework::FrameworkState& fw) {
+    std::size_t best = 0, most = 0;
+    for (std::size_t i = 0; i < fw.level_settings.size(); ++i) {
+        std::size_t n = 0;
+        for (const auto& e : fw.level_settings[i].units) {
+            ++n;
+            for (const auto& c : e.childs) n += c ? 1 : 0;
+        }
+        if (n > most) {
+            most = n;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void BM_HeaviestLevel(benchmark::State& st) {
+    const bool draw = st.range(0) == 1;
+    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
+    std::random_device rd;
+    const fs::path save = fs::temp_directory_path() / ("battle_run_bench-" + std::to_string(rd()));
+    std::int64_t frames = 0;
+    double seconds = 0;
+    std::size_t level = 0;
+    for (auto _ : st) {
+        engine::CommandLine cl;
+        cl.headless = true;
+        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+        framework::GameOptions o;
+        o.paths.set_save_dir(save);
+        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+        o.seed = 3;
+        framework::Game game(std::move(o));
+        framework::get_setting(game);
+        framework::attach_runtime(game, runtime);
+        game.world.hooks.animate = engine::animate_skeleton;
+        framework::register_scenes(game.world);
+        battle::register_battle_scene(game.world);
+        framework::FrameworkState& fw = game.fw;
+        level = heaviest_level(fw);
+        fw.user_params.set("cur_lvl", static_cast<double>(level));
+        engine::SavedList all;
+        for (const auto& t : framework::ally_unit_types()) {
+            all.emplace_back(t);
+            fw.squads_cnt.set(t, battle::get_max_squad_cnt(t));
+        }
+        fw.user_params.set("avail_units", all);
+        fw.selected_units = framework::ally_unit_types();
+        if (!draw) {
+            // Logic only: nothing reaches the renderer.
+            game.world.hooks.before_draw = game.world.hooks.before_gui = nullptr;
+            game.world.hooks.after_draw = game.world.hooks.present = nullptr;
+            game.runtime = nullptr;
+        }
+        game.world.start("main_game");
+        battle::main_game_ctrl* ctrl = battle::battle_ctrl(game.world);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::int64_t f0 = game.world.frame();
+        while (ctrl && !ctrl->result && game.world.frame() - f0 < 400 * 60) game.world.run_frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        frames += game.world.frame() - f0;
+        game.world.drop_frozen("main_game");
+    }
+    std::error_code ec;
+    fs::remove_all(save, ec);
+    engine::set_log_sink(nullptr);
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    st.counters["level"] = static_cast<double>(level + 1);
+    st.counters["frames"] = static_cast<double>(frames) / static_cast<double>(st.iterations());
+    st.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+    st.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HeaviestLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "framework/dialogs/menu_buttons.h"
+
+#include "engine/gfx/renderer.h"
+#include "framework/dialogs/captcha.h"
+#include "framework/dialogs/dlg.h"
+#include "framework/game.h"
+#include "framework/saved/saved_state.h"
+#include "framework/scenes/scene_state.h"
+#include "framework/scenes/scenes.h"
+#include "framework/text/localisation.h"
+
+namespace framework {
+
+namespace {
+
+constexpr double kFlagX = 896;
+constexpr double kFlagY = 64;
+
+std::int64_t load(engine::World& world, const std::string& path, const std::string& name) {
+    FrameworkState* fw = scene_state(world);
+    return fw ? fw->sprites.loadSprite(path, name).image : -1;
+}
+
+// The first touch of a world-map control, reported once.
+void first_action_menu(Game& game) {
+    if (game.fw.metrica.number("first_action_menu", 0) == 1) return;
+    game.fw.metrica.set("first_action_menu", 1);
+    save(game, Saved::metrica);
+}
+
+bool online(const engine::World& world) {
+    const Game* game = game_if_any(world);
+    return game && game->network.online;
+}
+
+}  // namespace
+
+void lang_menu::create() {
+    x = kFlagX;
+    y = kFlagY;
+    const FrameworkState* fw = scene_state(world());
+    const std::string code = fw && is_game_language(fw->current_mod) ? fw->current_mod : std::string("en");
+    sprite_index = load(world(), "lang/spr_lang_" + code + ".png", "spr_lang_menu");
+}
+
+void lang_menu::press() {
+    if (btn_frozen == 1 || btn_pos != 0) return;
+    base_press();
+    if (Game* game = game_if_any(world())) first_action_menu(*game);
+}
+
+void lang_menu::user(int message) {
+    if (message == kClickMessage)
+        open_parental_gate(world(), id(), kGatePassed);
+    else if (message == kGatePassed)
+        room_goto_ext(world(), room::langSel, kTransitionFade, 1);
+}
+
+void btnParental::create() {
+    sprite_index = load(world(), "UI/parental/btn_parental.png", "btn_parental");
+}
+
+void btnParental::press() {
+    if (btn_frozen == 1 || btn_pos != 0) return;
+    base_press();
+    if (Game* game = game_if_any(world())) first_action_menu(*game);
+}
+
+void btnParental::user(int message) {
+    if (message == kClickMessage)
+        open_parental_gate(world(), id(), kGatePassed);
+    else if (message == kGatePassed)
+        room_goto_ext(world(), room::parental, kTransitionFade, 1);
+}
+
+void btnBackParental::create() {
+    sprite_index = load(world(), "UI/parental/btn_back_parental.png", "btn_back_parental");
+}
+
+void btnBackParental::user(int message) {
+    if (message == kClickMessage) room_goto_ext(world(), room::menu, kTransitionFade, 1);
+}
+
+void rate_it::create() {
+    sprite_index = load(world(), "UI/dlg/btn_rate_it.png", "btn_rate_it");
+}
+
+void rate_it::user(int message) {
+    if (message != kClickMessage) return;
+    if (!online(world())) {
+        open_dialog(world(), "no_inet");
+        return;
+    }
+    rate(world());
+}
+
+void rate_it::draw() {
+    btn::draw();
+    engine::Renderer* r = renderer_of(world());
+    const FrameworkState* fw = scene_state(world());
+    if (!r || !fw || fw->texts.spr_text.size() <= static_cast<std::size_t>(shared_text::rate_it)) return;
+    const std::int64_t label = fw->texts.spr_text[shared_text::rate_it];
+    if (r->image_exists(label)) r->draw_image(label, 0, x, y, image_xscale, image_yscale, 0, col);
+}
+
+void btnOther::create() {
+    sprite_index = load(world(), "UI/dlg/btn_other.png", "btn_other");
+}
+
+void btnOther::user(int message) {
+    if (message != kClickMessage) return;
+    if (!online(world())) {
+        open_dialog(world(), "no_inet");
+        return;
+    }
+    Game* game = game_if_any(world());
+    if (!game) return;
+    const platform::LinkTable& links = platform::game_links();
+    game->links.open(game->device.system == platform::System::ios ? links.ios_publisher_page()
+                                                                  : links.android_publisher_page());
+}
+
+}  // namespace framework

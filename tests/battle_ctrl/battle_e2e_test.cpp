@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real game, headless, with fixed arguments; the last line of its output as JSON.
+nlohmann::json run_game(const std::string& args) {
+    const std::string cmd = std::string("'") + GAME_BINARY + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const auto nl = out.rfind('\n');
+    return nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
+}
+
+class BattleE2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("battle_e2e-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        // Two taps on the first card, in window pixels of the small window.
+        std::ofstream(dir_ / "taps.txt") << "900 down 0 137 126\n901 up 0\n2000 down 0 137 126\n2001 up 0\n";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    nlohmann::json battle(int level, int frames, const std::string& save) {
+        return run_game("--headless --window 256x144 --seed 5 --battle " + std::to_string(level) +
+                        " --frames " + std::to_string(frames) + " --script '" + (dir_ / "taps.txt").string() +
+                        "' --save-dir '" + (dir_ / save).string() + "'");
+    }
+    fs::path dir_;
+};
+
+TEST_F(BattleE2eTest, LevelOneRunsToItsEndTheSameWayTwice) {
+    const nlohmann::json a = battle(0, 7700, "a");
+    const nlohmann::json b = battle(0, 7700, "b");
+    ASSERT_TRUE(a.contains("battle")) << a.dump();
+    EXPECT_EQ(a["scene"], "main_game");
+    EXPECT_EQ(a["battle"]["win"], 0);  // the time-out: 124 s after the first second shown
+    EXPECT_GT(a["battle"]["frame"].get<int>(), 124 * 60);
+    EXPECT_LT(a["battle"]["frame"].get<int>(), 7700);
+    EXPECT_EQ(a.dump(), b.dump());
+}
+
+TEST_F(BattleE2eTest, ALevelOutsideTheListGoesToTheWorldMap) {
+    const nlohmann::json r = battle(99, 200, "c");
+    EXPECT_EQ(r["scene"], "menu") << r.dump();
+    EXPECT_FALSE(r.contains("battle"));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/controller/spawn_btn.h"
+#include "engine/app/runtime.h"
+#include "engine/core/command_line.h"
+#include "engine/skeleton/skeleton_animate.h"
+#include "framework/game.h"
+#include "framework/saved/saved_state.h"
+#include "framework/scenes/attach_runtime.h"
+#include "framework/scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A battle on the headless renderer with the generated art.
+TEST(CardImage, ThePictureFreedAfterComposingIsLoadedAgainAndNeverFreedTwice) {
+    std::random_device rd;
+    const fs::path save = fs::temp_directory_path() / ("card_image-" + std::to_string(rd()));
+    {
+        engine::CommandLine cl;
+        cl.headless = true;
+        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+        ASSERT_TRUE(runtime.ok());
+        framework::GameOptions o;
+        o.paths.set_save_dir(save);
+        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+        o.seed = 3;
+        framework::Game game(std::move(o));
+        framework::get_setting(game);
+        framework::attach_runtime(game, runtime);
+        game.world.hooks.animate = engine::animate_skeleton;
+        framework::register_scenes(game.world);
+        battle::register_battle_scene(game.world);
+        game.fw.selected_units = {"swordsman"};
+        game.world.start("main_game");
+        battle::main_game_ctrl* ctrl = battle::battle_ctrl(game.world);
+        ASSERT_TRUE(ctrl);
+        engine::Renderer& r = runtime.gfx();
+
+        auto* first = game.world.first<battle::spawn_btn>();
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(r.image_exists(first->card_image));
+        EXPECT_EQ(r.image_width(first->card_image), battle::kCardWidth);
+        EXPECT_EQ(r.image_height(first->card_image), battle::kCardHeight);
+        // Still under its name in the cache, but gone: the name reads as empty.
+        EXPECT_EQ(game.fw.sprites.get("spr_card_swordsman").image, framework::kNoSprite);
+
+        ctrl->create_spawn_btn(700, 500, "swordsman");
+        auto cards = game.world.each<battle::spawn_btn>();
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_TRUE(r.image_exists(cards[1]->card_image));
+        EXPECT_NE(cards[1]->card_image, first->card_image);
+
+        const int before = r.image_count();
+        game.fw.sprites.FreeRes();
+        EXPECT_TRUE(r.image_exists(first->card_image));
+        EXPECT_TRUE(r.image_exists(cards[1]->card_image));
+        EXPECT_LT(r.image_count(), before);
+        for (int i = 0; i < 60; ++i) game.world.run_frame();  // drawing with the freed names
+    }
+    std::error_code ec;
+    fs::remove_all(save, ec);
+}
+
+}  // namespace
