@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "battle/cart/cart.h"
+#include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
 #include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
 #include "battle/controller/record_sounds.h"
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/controls/battle_controls.h"
 #include "battle/rules/levels.h"
 #include "battle/search/target_search.h"
 #include "battle/units/create_unit.h"
@@ -75,6 +77,7 @@ double main_game_ctrl::camera_width() const {
 
 void main_game_ctrl::set_camera_x(double cx) {
     camera_x_ = cx;
+    state_->camera_x = cx;
     if (engine::Renderer* r = framework::renderer_of(world()))
         r->set_camera(cx, view_y(), game_width(), game_height());
 }
@@ -140,10 +143,14 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 7: backgrounds and the right border they give.
     backgrounds = record.backgrounds;
     load_backgrounds(game);
+    // 8: worn spells.
+    const std::vector<int> skills = get_equip_skills(fw.user_params, fw.item_pool);
     // 9: unit files read again when they can be (a bad copy keeps what start-up read).
     framework::load_ally_unit_config(game);
     framework::load_enemy_unit_config(game);
     fill_state(game);
+    // 10: the joystick.
+    create_joystick(world(), *state_);
     // 11: the countdown.
     auto* t = world().create<game_timer>(world().scene().width / 2.0, view_y() + 50, kControlDepth);
     t->time = static_cast<int>(std::min(record.time, 1e6));
@@ -157,6 +164,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
                          kind);
     }
+    // 13: a spell button per worn spell.
+    create_skill_btns(world(), *state_, skills);
     // 14: the enemy side.
     level = load_level_game(world(), *state_, record, cur_lvl);
     // 15-16: the cart rolls in.
@@ -168,7 +177,12 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             std::to_string(right_border) +
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
+    // 18: the commander.
+    if (battle::skeleton* c = create_commander(world(), *state_, fw))
+        connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
+    // 20: the attack button.
+    create_attack_btn(world(), *state_);
     return true;
 }
 
@@ -230,6 +244,14 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     s.border_left = s.cart_x + 250;
     s.mg_cam_beg = camera_x_;
     s.mg_cam_end = camera_x_ + camera_width();
+    // What the commander and the controls read of the view, and the camera they move.
+    s.view_x = view_x();
+    s.view_y = view_y();
+    s.game_width = game_width();
+    s.game_height = game_height();
+    s.camera_x = camera_x_;
+    s.controller = id();
+    s.move_camera = [this](double cx) { set_camera_x(cx); };
 }
 
 void main_game_ctrl::make_cart(framework::Game& game) {
