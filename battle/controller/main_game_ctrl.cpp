@@ -78,6 +78,8 @@ double main_game_ctrl::camera_width() const {
 void main_game_ctrl::set_camera_x(double cx) {
     camera_x_ = cx;
     state_->camera_x = cx;
+    state_->mg_cam_beg = cx;
+    state_->mg_cam_end = cx + camera_width();
     if (engine::Renderer* r = framework::renderer_of(world()))
         r->set_camera(cx, view_y(), game_width(), game_height());
 }
@@ -166,7 +168,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     }
     // 13: a spell button per worn spell.
     create_skill_btns(world(), *state_, skills);
-    // 14: the enemy side.
+    // 14: the enemy side (enemy archers aim by the level).
+    state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
     // 15-16: the cart rolls in.
     make_cart(game);
@@ -177,7 +180,7 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             std::to_string(right_border) +
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
-    // 18: the commander.
+    // 18: the commander walks in beside the cart.
     if (battle::skeleton* c = create_commander(world(), *state_, fw))
         connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
@@ -222,6 +225,15 @@ void main_game_ctrl::load_backgrounds(framework::Game& game) {
 void main_game_ctrl::fill_state(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
     BattleState& s = *state_;
+    s.view_x = view_x();
+    s.view_y = view_y();
+    s.game_width = game_width();
+    s.game_height = game_height();
+    s.camera_x = camera_x_;
+    s.controller = id();
+    s.move_camera = [this](double cx) {
+        if (cx != camera_x_) set_camera_x(cx);
+    };
     s.ally_unit_config = &fw.ally_unit_config;
     s.enemy_unit_config = &fw.enemy_unit_config;
     s.ally_levels.clear();
@@ -244,14 +256,6 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     s.border_left = s.cart_x + 250;
     s.mg_cam_beg = camera_x_;
     s.mg_cam_end = camera_x_ + camera_width();
-    // What the commander and the controls read of the view, and the camera they move.
-    s.view_x = view_x();
-    s.view_y = view_y();
-    s.game_width = game_width();
-    s.game_height = game_height();
-    s.camera_x = camera_x_;
-    s.controller = id();
-    s.move_camera = [this](double cx) { set_camera_x(cx); };
 }
 
 void main_game_ctrl::make_cart(framework::Game& game) {
@@ -379,6 +383,7 @@ void main_game_ctrl::user(int message) {
             camera_move = 0;
             pan_counter = -1;
             game_ended = 1;
+            state_->game_ended = 1;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
             break;
         default:
@@ -414,7 +419,6 @@ void main_game_ctrl::room_end() {
 void main_game_ctrl::clean_up() {
     if (engine::Renderer* r = framework::renderer_of(world())) r->free_image(level_label_);
     level_label_ = -1;
-    if (rigs_) rigs_->free_all();
 }
 
 // Drawing ---------------------------------------------------------------------------------------
