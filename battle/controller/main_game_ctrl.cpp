@@ -11,6 +11,7 @@
 #include "battle/controller/record_sounds.h"
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/controls/battle_controls.h"
 #include "battle/pause/pause_btn.h"
 #include "battle/pause/pause_ctrl.h"
 #include "battle/rules/levels.h"
@@ -147,10 +148,14 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 7: backgrounds and the right border they give.
     backgrounds = record.backgrounds;
     load_backgrounds(game);
+    // 8: worn spells.
+    const std::vector<int> skills = get_equip_skills(fw.user_params, fw.item_pool);
     // 9: unit files read again when they can be (a bad copy keeps what start-up read).
     framework::load_ally_unit_config(game);
     framework::load_enemy_unit_config(game);
     fill_state(game);
+    // 10: the joystick.
+    create_joystick(world(), *state_);
     // 11: the countdown.
     auto* t = world().create<game_timer>(world().scene().width / 2.0, view_y() + 50, kControlDepth);
     t->time = static_cast<int>(std::min(record.time, 1e6));
@@ -164,6 +169,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
                          kind);
     }
+    // 13: a spell button per worn spell.
+    create_skill_btns(world(), *state_, skills);
     // 14: the enemy side (enemy archers aim by the level).
     state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
@@ -177,8 +184,11 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
     // 18: the commander walks in beside the cart.
-    create_commander(world(), *state_, fw);
+    if (battle::skeleton* c = create_commander(world(), *state_, fw))
+        connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
+    // 20: the attack button.
+    create_attack_btn(world(), *state_);
     // 21: the pause button.
     world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;

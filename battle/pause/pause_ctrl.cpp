@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/controls/battle_controls.h"
 #include "battle/pause/pause_buttons.h"
 #include "engine/core/world.h"
 #include "engine/gfx/effects.h"
@@ -38,7 +39,9 @@ void pause_sounds(framework::FrameworkState& fw, bool pause) {
 
 bool open_pause(engine::World& world) {
     if (world.count<pause_ctrl>() > 0) return false;
-    // The joystick and the attack button are let go here, on every way in, once the battle has them.
+    // Let go of the joystick and the attack button on every way in, so a held finger does not steer
+    // after the return.
+    release_battle_controls(world);
     framework::create_instance<pause_ctrl>(world, world.scene().width / 2.0, world.scene().height / 2.0);
     return true;
 }
