@@ -170,7 +170,7 @@ TEST_F(StatsTest, WithoutSpellsTheSetUpButtonsLeadToEquipmentAndShop) {
     ASSERT_NE(shop, nullptr);
     tap(shop->x, shop->y);
     frames(11);
-    EXPECT_EQ(heading_to(), "crystal_shop");
+    EXPECT_TRUE(reach("crystal_shop")) << world().scene_name() << " " << heading_to();
 }
 
 }  // namespace
