@@ -80,9 +80,10 @@ std::vector<skill_card> get_skills_arr(engine::World& world) {
         skill_card c;
         c.spell = spell;
         const std::string n = std::to_string(spell);
-        c.icon = fw->sprites
-                     .loadSprite("main_game/skeleton/skills/skeleton_skill_" + n + ".png", "skeleton_skill_" + n)
-                     .image;
+        c.icon =
+            fw->sprites
+                .loadSprite("main_game/skeleton/skills/skeleton_skill_" + n + ".png", "skeleton_skill_" + n)
+                .image;
         c.name = text_image(world, kNameSize, framework::localize(*fw, "spell_name_" + n), 300, 35);
         c.desc = text_image(world, kDescSize, framework::localize(*fw, "spell_desc_" + n), 260, 50);
         for (const auto& [label, value] : get_skill_stats(*fw, spell))

@@ -21,7 +21,8 @@ namespace progression {
 std::string get_stat_value(const framework::FrameworkState& fw, std::string_view key);
 
 // A spell's numbers as [label, value] texts; empty for a spell the game does not know.
-std::vector<std::pair<std::string, std::string>> get_skill_stats(const framework::FrameworkState& fw, int spell);
+std::vector<std::pair<std::string, std::string>> get_skill_stats(const framework::FrameworkState& fw,
+                                                                 int spell);
 
 // The lowest item id of the pool that grants the spell; none when no item does.
 std::optional<int> get_skill_item(const framework::FrameworkState& fw, int spell);

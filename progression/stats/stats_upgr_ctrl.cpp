@@ -160,8 +160,8 @@ void stats_upgr_ctrl::create() {
     framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
     engine::World& w = world();
-    for (const char* p : {kBg, kLogo, kBase, kPlateStats, kPlateSmall, kPlatePoints, kPlateSkill, kDivider,
-                          kPlateSetUp})
+    for (const char* p :
+         {kBg, kLogo, kBase, kPlateStats, kPlateSmall, kPlatePoints, kPlateSkill, kDivider, kPlateSetUp})
         load(*fw, p);
     load(*fw, set_up_text_path(*fw));
     fw->sprites.loadSprite(std::string(assets::kSprEquipFrame), std::string(assets::kSprEquipFrame));
@@ -200,7 +200,8 @@ void stats_upgr_ctrl::make_numbers() {
     for (std::size_t i = 0; i < kTrainedStats.size(); ++i) {
         double v = fw->sk_stats.number(kTrainedStats[i], 1);
         if (!std::isfinite(v)) v = 1;
-        stat_rows[i].value = text(w, 24, std::to_string(static_cast<long long>(std::llround(v))), 80, 30, false);
+        stat_rows[i].value =
+            text(w, 24, std::to_string(static_cast<long long>(std::llround(v))), 80, 30, false);
     }
     points_value =
         text(w, 22, std::to_string(static_cast<long long>(std::floor(upgr_points(*fw)))), 80, 30, false);
@@ -310,13 +311,14 @@ void stats_upgr_ctrl::draw_card(const skill_card& c, double cy) const {
     // A spell no item of the pool carries has no picture to show.
     if (!c.item) return;
     const int item = *c.item;
-    const int rarity = static_cast<std::size_t>(item) < fw->item_pool.size() ? fw->item_pool[item].rare_lvl : 0;
+    const int rarity =
+        static_cast<std::size_t>(item) < fw->item_pool.size() ? fw->item_pool[item].rare_lvl : 0;
     const double ix = rx + 160;
     const double iy = cy + 40;
-    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipFrame)), assets::kSprEquipFrameFrames, rarity, ix,
-                     iy, kItemScale);
-    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipItems)), assets::kSprEquipItemsFrames, item, ix,
-                     iy, kItemScale);
+    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipFrame)), assets::kSprEquipFrameFrames, rarity,
+                     ix, iy, kItemScale);
+    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipItems)), assets::kSprEquipItemsFrames, item,
+                     ix, iy, kItemScale);
 }
 
 void stats_upgr_ctrl::draw_set_up() const {
@@ -354,7 +356,8 @@ void stats_plus_btn::draw() {
 }
 
 void stats_set_up_btn::create() {
-    if (framework::FrameworkState* fw = framework::scene_state(world())) sprite_index = load(*fw, kSetUpButton);
+    if (framework::FrameworkState* fw = framework::scene_state(world()))
+        sprite_index = load(*fw, kSetUpButton);
 }
 
 void stats_set_up_btn::destroy() {
