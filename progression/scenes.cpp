@@ -4,6 +4,7 @@
 #include "framework/scenes/scenes.h"
 #include "progression/army_select/selector_ctrl.h"
 #include "progression/shop/crystal_shop_ctrl.h"
+#include "progression/stats/stats_upgr_ctrl.h"
 #include "progression/world_map/menu_ctrl.h"
 
 namespace progression {
@@ -13,6 +14,7 @@ void register_progression_scenes(engine::World& world) {
         {"menu", framework::room::menu, 1024, 575, [](engine::World& w) { w.create<menu_ctrl>(0, 0, 0); }});
     register_unit_sel_scene(world);
     register_crystal_shop_scene(world);
+    register_stats_scene(world);
 }
 
 }  // namespace progression
