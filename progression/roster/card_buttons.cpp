@@ -9,6 +9,7 @@
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
 #include "framework/ads/mediation.h"
+#include "framework/assets/asset_names.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/game.h"
 #include "framework/saved/saved_state.h"
@@ -27,7 +28,7 @@ constexpr const char* kBadge = "spr_new";
 constexpr const char* kSpinner = "spr_load";
 constexpr double kBadgeInset = 10;
 constexpr std::uint32_t kNoVideoTint = engine::make_rgb(128, 128, 128);
-constexpr double kSpinnerFrames = 11;
+constexpr double kSpinnerFrames = assets::kSprLoadFrames;
 constexpr double kLockStep = 30;
 constexpr double kLocksBelow = 25;
 constexpr double kTryTextLeft = 18;
@@ -148,7 +149,7 @@ void sq_upgr_btn_upgr::draw() {
     if (!r || !fw) return;
     const bool affordable = price <= fw->user_params.number("money", 0);
     draw_scaled(*r, sprite_index, x, y, image_xscale, !affordable);
-    draw_scaled(*r, price_img, x + 15 * image_xscale, y, image_xscale, !affordable);
+    draw_scaled(*r, price_img, x + 8 * image_xscale, y, image_xscale, !affordable);
     if (affordable) draw_badge();
 }
 
@@ -276,8 +277,14 @@ void sq_upgr_btn_try::draw() {
     const std::int64_t lock = fw->sprites.image("sq_upgr_lock");
     for (int i = 0; i < locks; ++i)
         draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false, tint);
-    if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin))
-        r->draw_image(spin, std::floor(spinner), x, y, s, s);
+    if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin)) {
+        // The spinner is a strip of equal frames side by side.
+        const int w = r->image_width(spin);
+        const int h = r->image_height(spin);
+        const double part = w >= assets::kSprLoadFrames * h ? static_cast<double>(w) / assets::kSprLoadFrames : w;
+        const double left = part < w ? std::floor(spinner) * part : 0;
+        r->draw_image_part(spin, 0, left, 0, part, h, x - part * s / 2, y - h * s / 2, s, s);
+    }
 }
 
 }  // namespace progression
