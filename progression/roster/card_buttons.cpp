@@ -9,8 +9,8 @@
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
 #include "framework/ads/mediation.h"
-#include "framework/assets/asset_names.h"
 #include "framework/ads/reward_ctrl.h"
+#include "framework/assets/asset_names.h"
 #include "framework/game.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
@@ -257,7 +257,8 @@ void sq_upgr_btn_try::user(int message) {
     reward->reward_type = std::string(framework::reward_ctrl::kTrialPrefix) + type;
     raise_xp_to_level(fw, type, c->bought_lvl);
     framework::save(*game, framework::Saved::units_xp);
-    if (auto* ads = world().first<framework::mediation>()) world().send(ads->id(), framework::mediation::kShowRewarded);
+    if (auto* ads = world().first<framework::mediation>())
+        world().send(ads->id(), framework::mediation::kShowRewarded);
     if (desktop) world().send(reward->id(), framework::reward_ctrl::kGrant);
 }
 
@@ -276,12 +277,14 @@ void sq_upgr_btn_try::draw() {
     const int locks = std::max(0, static_cast<int>(fw->unit_reward_cnt.number(type, 1)));
     const std::int64_t lock = fw->sprites.image("sq_upgr_lock");
     for (int i = 0; i < locks; ++i)
-        draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false, tint);
+        draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false,
+                    tint);
     if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin)) {
         // The spinner is a strip of equal frames side by side.
         const int w = r->image_width(spin);
         const int h = r->image_height(spin);
-        const double part = w >= assets::kSprLoadFrames * h ? static_cast<double>(w) / assets::kSprLoadFrames : w;
+        const double part =
+            w >= assets::kSprLoadFrames * h ? static_cast<double>(w) / assets::kSprLoadFrames : w;
         const double left = part < w ? std::floor(spinner) * part : 0;
         r->draw_image_part(spin, 0, left, 0, part, h, x - part * s / 2, y - h * s / 2, s, s);
     }

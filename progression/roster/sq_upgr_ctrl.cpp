@@ -47,8 +47,8 @@ void sq_upgr_ctrl::create() {
     const double cx = w.scene().width / 2.0;
     const double cy = w.scene().height / 2.0 + kCardsBelowCentre;
     for (int k = 0; k < kCardCount; ++k) {
-        auto* card = w.create<sq_upgr_btn>(cx + (k % 4 - 1.5) * kCardStepX, cy + (k / 4 - 1) * kCardStepY,
-                                           kCardDepth);
+        auto* card =
+            w.create<sq_upgr_btn>(cx + (k % 4 - 1.5) * kCardStepX, cy + (k / 4 - 1) * kCardStepY, kCardDepth);
         if (fw && static_cast<std::size_t>(k) < fw->all_ally_units.size())
             card->type = fw->all_ally_units[static_cast<std::size_t>(k)];
         card->texts = texts;
@@ -88,7 +88,8 @@ void sq_upgr_ctrl::draw() {
     if (!fw || !r) return;
     const double cx = world().scene().width / 2.0;
     const double cy = world().scene().height / 2.0;
-    if (const std::int64_t bg = fw->sprites.image(kBackground); r->image_exists(bg)) r->draw_image(bg, 0, cx, cy);
+    if (const std::int64_t bg = fw->sprites.image(kBackground); r->image_exists(bg))
+        r->draw_image(bg, 0, cx, cy);
     if (const std::int64_t base = fw->sprites.image(kCardBase); r->image_exists(base))
         r->draw_image(base, 0, cx, cy + kCardBaseBelowCentre);
 }

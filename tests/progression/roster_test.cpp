@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/rules/levels.h"
-#include "framework/ads/reward_ctrl.h"
 #include "engine/files/saved_map.h"
+#include "framework/ads/reward_ctrl.h"
 #include "framework/saved/saved_state.h"
 #include "platform/ads.h"
 #include "progression/currency/btnBack.h"
