@@ -5,6 +5,7 @@
 #include "progression/army_select/selector_ctrl.h"
 #include "progression/shop/crystal_shop_ctrl.h"
 #include "progression/stats/stats_upgr_ctrl.h"
+#include "progression/roster/sq_upgr_ctrl.h"
 #include "progression/world_map/menu_ctrl.h"
 
 namespace progression {
@@ -15,6 +16,7 @@ void register_progression_scenes(engine::World& world) {
     register_unit_sel_scene(world);
     register_crystal_shop_scene(world);
     register_stats_scene(world);
+    register_squad_upgrade_scene(world);
 }
 
 }  // namespace progression

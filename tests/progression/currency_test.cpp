@@ -36,7 +36,12 @@ struct BarScreen final : framework::touchable {
 
 class CurrencyTest : public progtest::GameFixture {
   protected:
-    BarScreen* screen(const std::string& scene = "squad_upgrade") {
+    // An empty scene of its own, so no screen's controller draws a second bar over the test's.
+    void SetUp() override {
+        GameFixture::SetUp();
+        world().add_scene({"bar_host", -1, 1024, 575, [](engine::World&) {}});
+    }
+    BarScreen* screen(const std::string& scene = "bar_host") {
         enter(scene);
         return world().create<BarScreen>(0, 0, 0);
     }

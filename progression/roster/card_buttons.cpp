@@ -1,0 +1,293 @@
+#include "progression/roster/card_buttons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/rules/levels.h"
+#include "engine/core/world.h"
+#include "engine/gfx/color.h"
+#include "engine/gfx/renderer.h"
+#include "framework/ads/mediation.h"
+#include "framework/ads/reward_ctrl.h"
+#include "framework/assets/asset_names.h"
+#include "framework/game.h"
+#include "framework/saved/saved_state.h"
+#include "framework/scenes/scene_state.h"
+#include "framework/startup/startup.h"
+#include "framework/state.h"
+#include "framework/text/localisation.h"
+#include "progression/roster/sq_upgr_btn.h"
+#include "progression/roster/sq_upgr_ctrl.h"
+
+namespace progression {
+
+namespace {
+
+constexpr const char* kBadge = "spr_new";
+constexpr const char* kSpinner = "spr_load";
+constexpr double kBadgeInset = 10;
+constexpr std::uint32_t kNoVideoTint = engine::make_rgb(128, 128, 128);
+constexpr double kSpinnerFrames = assets::kSprLoadFrames;
+constexpr double kLockStep = 30;
+constexpr double kLocksBelow = 25;
+constexpr double kTryTextLeft = 18;
+
+std::string whole(double amount) {
+    return std::to_string(static_cast<long long>(std::llround(amount)));
+}
+
+engine::SavedList& list_of(engine::SavedMap& map, const char* key) {
+    if (engine::SavedValue* v = map.get_mut(key)) return v->list_mut();
+    map.set(key, engine::SavedList{});
+    return map.get_mut(key)->list_mut();
+}
+
+bool in_list(const engine::SavedMap& map, const char* key, const std::string& type) {
+    const engine::SavedList l = map.list(key);
+    return std::find(l.begin(), l.end(), engine::SavedValue(type)) != l.end();
+}
+
+sq_upgr_ctrl* controller(const engine::World& w) {
+    return w.first<sq_upgr_ctrl>();
+}
+
+std::int64_t price_text(engine::World& w, double price, int size, int bw, int bh) {
+    const std::int64_t img = framework::render_text_fit(w, size, whole(price), 6, bw, bh);
+    if (engine::Renderer* r = framework::renderer_of(w); r && r->image_exists(img)) r->center_origin(img);
+    return img;
+}
+
+// A kind bought or tried starts at the card's shown level; experience it already earned on trial
+// battles beyond that is kept.
+void raise_xp_to_level(framework::FrameworkState& fw, const std::string& type, int level) {
+    const auto row = fw.unit_lvl_xp.find(type);
+    const double threshold = row == fw.unit_lvl_xp.end() ? 0 : battle::get_unit_lvl_xp(row->second, level);
+    fw.units_xp.set(type, std::max(fw.units_xp.number(type, 0), threshold));
+}
+
+void draw_scaled(engine::Renderer& r, std::int64_t img, double x, double y, double s, bool grey,
+                 std::uint32_t rgb = engine::kWhite) {
+    if (r.image_exists(img)) r.draw_image(grey ? r.grey_copy(img) : img, 0, x, y, s, s, 0, rgb);
+}
+
+}  // namespace
+
+sq_upgr_btn* sq_upgr_card_btn::card() const {
+    return world().get<sq_upgr_btn>(parent);
+}
+
+void sq_upgr_card_btn::draw_badge() const {
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    engine::Renderer* r = framework::renderer_of(world());
+    if (!fw || !r || !r->image_exists(sprite_index)) return;
+    const std::int64_t badge = fw->sprites.image(kBadge);
+    if (!r->image_exists(badge)) return;
+    const double hw = r->image_width(sprite_index) * image_xscale / 2;
+    const double hh = r->image_height(sprite_index) * image_yscale / 2;
+    r->draw_image(badge, 0, x + hw - kBadgeInset * image_xscale, y - hh + kBadgeInset * image_yscale,
+                  image_xscale, image_yscale);
+}
+
+// Add-squad -----------------------------------------------------------------------------------
+
+void sq_upgr_btn_upgr::create() {
+    if (framework::FrameworkState* fw = framework::scene_state(world())) {
+        sprite_index = fw->sprites.loadSprite("squad_upgrade/buy.png", "sq_upgr_buy").image;
+        fw->sprites.loadSprite("UI/spr_new.png", kBadge);
+    }
+}
+
+void sq_upgr_btn_upgr::free_price() {
+    framework::free_text_image(world(), price_img);
+    price_img = -1;
+}
+
+void sq_upgr_btn_upgr::destroy() {
+    btn::destroy();
+    free_price();
+}
+
+void sq_upgr_btn_upgr::update_price() {
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    if (!fw) return;
+    price = battle::get_squad_price(type, static_cast<int>(fw->squads_cnt.number(type, 1)));
+    free_price();
+    price_img = price_text(world(), price, 24, 45, 30);
+}
+
+void sq_upgr_btn_upgr::user(int message) {
+    if (message != framework::kClickMessage) return;
+    framework::Game* game = framework::game_if_any(world());
+    if (!game) return;
+    framework::FrameworkState& fw = game->fw;
+    const int size = static_cast<int>(fw.squads_cnt.number(type, 1));
+    const int max = battle::get_max_squad_cnt(type);
+    if (size >= max) return;
+    const double cost = battle::get_squad_price(type, size);
+    const double money = fw.user_params.number("money", 0);
+    if (cost > money) {
+        if (sq_upgr_ctrl* ctrl = controller(world())) ctrl->bar.money_blink_cntr = kBlinkFrames;
+        return;
+    }
+    fw.user_params.set("money", money - cost);
+    fw.squads_cnt.set(type, size + 1);
+    if (sq_upgr_btn* c = card()) c->set_squad_cnt(size + 1);
+    framework::save(*game, framework::Saved::user_params);
+    framework::save(*game, framework::Saved::squads_cnt);
+    if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
+    update_price();
+    if (size + 1 >= max) {
+        if (sq_upgr_btn* c = card()) c->btn_upgr = engine::none;
+        world().destroy(this);
+    }
+}
+
+void sq_upgr_btn_upgr::draw() {
+    engine::Renderer* r = framework::renderer_of(world());
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    if (!r || !fw) return;
+    const bool affordable = price <= fw->user_params.number("money", 0);
+    draw_scaled(*r, sprite_index, x, y, image_xscale, !affordable);
+    draw_scaled(*r, price_img, x + 8 * image_xscale, y, image_xscale, !affordable);
+    if (affordable) draw_badge();
+}
+
+// BUY FOREVER ---------------------------------------------------------------------------------
+
+void sq_upgr_btn_buy::create() {
+    if (framework::FrameworkState* fw = framework::scene_state(world())) {
+        sprite_index = fw->sprites.loadSprite("squad_upgrade/buy_crystal.png", "sq_upgr_buy_crystal").image;
+        fw->sprites.loadSprite("squad_upgrade/btn_lvl.png", "sq_upgr_btn_lvl");
+        fw->sprites.loadSprite("squad_upgrade/btn_lvl_glow.png", "sq_upgr_btn_lvl_glow");
+        fw->sprites.loadSprite("UI/spr_new.png", kBadge);
+    }
+    price = 0;
+}
+
+void sq_upgr_btn_buy::free_price() {
+    framework::free_text_image(world(), price_img);
+    price_img = -1;
+}
+
+void sq_upgr_btn_buy::destroy() {
+    btn::destroy();
+    free_price();
+}
+
+void sq_upgr_btn_buy::user(int message) {
+    if (message != framework::kClickMessage) return;
+    framework::Game* game = framework::game_if_any(world());
+    sq_upgr_btn* c = card();
+    if (!game || !c) return;
+    framework::FrameworkState& fw = game->fw;
+    // A second click that reaches the button after the kind became owned must not charge again.
+    if (in_list(fw.user_params, "avail_units", type)) {
+        framework::dlog(*game, "army screen: " + type + " is owned already; nothing is charged");
+        world().send(parent, kCardRebuild);
+        return;
+    }
+    const double cost = battle::get_unit_price(type);
+    const double crystals = fw.user_params.number("crystals", 0);
+    if (cost > crystals) {
+        if (sq_upgr_ctrl* ctrl = controller(world())) ctrl->bar.crystal_blink_cntr = kBlinkFrames;
+        return;
+    }
+    fw.user_params.set("crystals", crystals - cost);
+    list_of(fw.user_params, "avail_units").emplace_back(type);
+    raise_xp_to_level(fw, type, c->bought_lvl);
+    engine::SavedList& trials = list_of(fw.user_params, "trial_units");
+    trials.erase(std::remove(trials.begin(), trials.end(), engine::SavedValue(type)), trials.end());
+    framework::save(*game, framework::Saved::user_params);
+    framework::save(*game, framework::Saved::units_xp);
+    if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
+    world().send(parent, kCardRebuild);
+}
+
+void sq_upgr_btn_buy::draw() {
+    engine::Renderer* r = framework::renderer_of(world());
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    const sq_upgr_btn* c = card();
+    if (!r || !fw || !c) return;
+    if (price_img < 0) {
+        price = battle::get_unit_price(type);
+        price_img = price_text(world(), price, 18, 40, 40);
+    }
+    const bool affordable = price <= fw->user_params.number("crystals", 0);
+    const double s = image_xscale;
+    draw_scaled(*r, sprite_index, x, y, s, !affordable);
+    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl_glow"), x - 28 * s, y, s, !affordable);
+    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl"), x - 28 * s, y, s, !affordable);
+    draw_scaled(*r, c->lvl_img, x - 28 * s, y, s, !affordable);
+    draw_scaled(*r, c->texts.forever, x + 20 * s, y - 10 * s, s, !affordable);
+    draw_scaled(*r, price_img, x + 20 * s, y + 7 * s, s, !affordable);
+    if (affordable) draw_badge();
+}
+
+// TRY -----------------------------------------------------------------------------------------
+
+void sq_upgr_btn_try::create() {
+    if (framework::FrameworkState* fw = framework::scene_state(world())) {
+        sprite_index = fw->sprites.loadSprite("squad_upgrade/btn_try.png", "sq_upgr_btn_try").image;
+        fw->sprites.loadSprite("squad_upgrade/btn_try_glow.png", "sq_upgr_btn_try_glow");
+        fw->sprites.loadSprite("squad_upgrade/lock.png", "sq_upgr_lock");
+        fw->sprites.loadSprite("UI/spr_load.png", kSpinner);
+    }
+}
+
+void sq_upgr_btn_try::step() {
+    btn::step();
+    spinner = std::fmod(spinner + 0.5, kSpinnerFrames);
+}
+
+void sq_upgr_btn_try::user(int message) {
+    if (message != framework::kClickMessage) return;
+    framework::Game* game = framework::game_if_any(world());
+    sq_upgr_btn* c = card();
+    if (!game || !c) return;
+    const bool desktop = game->device.is_desktop();
+    if (!desktop && !(game->ads && game->ads->rewarded_available())) return;
+    framework::FrameworkState& fw = game->fw;
+    if (in_list(fw.user_params, "avail_units", type) || in_list(fw.user_params, "trial_units", type)) return;
+    auto* reward = world().first<framework::reward_ctrl>();
+    if (!reward) {
+        framework::dlog(*game, "army screen: no reward controller; the trial cannot be paid");
+        return;
+    }
+    reward->reward_type = std::string(framework::reward_ctrl::kTrialPrefix) + type;
+    raise_xp_to_level(fw, type, c->bought_lvl);
+    framework::save(*game, framework::Saved::units_xp);
+    if (auto* ads = world().first<framework::mediation>())
+        world().send(ads->id(), framework::mediation::kShowRewarded);
+    if (desktop) world().send(reward->id(), framework::reward_ctrl::kGrant);
+}
+
+void sq_upgr_btn_try::draw() {
+    engine::Renderer* r = framework::renderer_of(world());
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    const sq_upgr_btn* c = card();
+    if (!r || !fw || !c) return;
+    framework::Game* game = framework::game_if_any(world());
+    const bool video = game && game->ads && game->ads->rewarded_available();
+    const std::uint32_t tint = video ? engine::kWhite : kNoVideoTint;
+    const double s = image_xscale;
+    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_try_glow"), x, y, s, false, tint);
+    draw_scaled(*r, sprite_index, x, y, s, false, tint);
+    draw_scaled(*r, c->texts.try_text, x - kTryTextLeft * s, y, s, false);
+    const int locks = std::max(0, static_cast<int>(fw->unit_reward_cnt.number(type, 1)));
+    const std::int64_t lock = fw->sprites.image("sq_upgr_lock");
+    for (int i = 0; i < locks; ++i)
+        draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false,
+                    tint);
+    if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin)) {
+        // The spinner is a strip of equal frames side by side.
+        const int w = r->image_width(spin);
+        const int h = r->image_height(spin);
+        const double part =
+            w >= assets::kSprLoadFrames * h ? static_cast<double>(w) / assets::kSprLoadFrames : w;
+        const double left = part < w ? std::floor(spinner) * part : 0;
+        r->draw_image_part(spin, 0, left, 0, part, h, x - part * s / 2, y - h * s / 2, s, s);
+    }
+}
+
+}  // namespace progression
