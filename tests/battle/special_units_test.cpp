@@ -80,6 +80,19 @@ TEST(Mud, DoesNotHealWhileFighting) {
     EXPECT_LE(m->cur_hp, before);
 }
 
+TEST(Mud, ClaimsAWallCloseAheadAndAttacksFromWhereItStands) {
+    BattleHarness h;
+    unit* m = h.ally("mud", 1000, 340);
+    m->action = UnitState::move_find_target;
+    auto* w = h.construction<battle::wall>(1080, 400, {1070, 100, 1090, 470}, 1e6);
+    h.run(2);
+    ASSERT_TRUE(m->target.has_value());
+    EXPECT_EQ(m->target->target, w->id());
+    const battle::Point p = m->standing_point();
+    EXPECT_NEAR(p.x, m->x, 1e-9);
+    EXPECT_NEAR(p.y, m->y, 1e-9);
+}
+
 struct RiderScene {
     BattleHarness h;
     unit* r = nullptr;

@@ -236,9 +236,8 @@ void demon::blast() {
     for (const auto* list : {&state_->walls, &state_->towers})
         for (construction* c : *list) {
             if (c->destroyed || !touches_circle(*c, cx, cy, 200)) continue;
-            // A wall never hides itself.
-            if (!c->bounds || !c->bounds->contains(x, y))
-                if (check_collision_wall(*state_, c->x, c->y, x, y) && !c->blocks()) continue;
+            // A blocking construction would hide itself; only the others can be cut off.
+            if (!c->blocks() && check_collision_wall(*state_, c->x, c->y, x, y)) continue;
             const double h = damage * rnd.random_range(0.8, 1.2);
             c->take_damage(h, false);
             dealt += h;

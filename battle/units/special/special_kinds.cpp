@@ -41,7 +41,47 @@ bool covers_ahead(const BattleState& s, double px, double py) {
 void mud::move_find_target() {
     if (skeleton && cur_hp < max_hp && skeleton->animation_name(1) != "heal")
         skeleton->set_animation(1, "heal", true);
-    unit::move_find_target();
+    bool waiting = false;
+    bool found = false;
+    const double px = x + 0.75 * attack_dist;
+    for (bool towers : {false, true}) {
+        construction* c = probe_construction(px, y, towers);
+        if (!c) continue;
+        const int k = c->first_free_slot();
+        if (k < 0) {
+            blend_move_anim("idle");
+            waiting = true;
+        } else {
+            // It attacks from where it stands.
+            c->claim_slot(k, id());
+            target = slot_target{x - c->x, y - c->y, c->id(), k};
+            action = UnitState::move_to_target;
+            found = true;
+        }
+        break;
+    }
+    if (!found && !waiting) {
+        blend_move_anim("run");
+        if (BattleTarget* e = find_nearest_enemy(*this, SearchFlags{})) {
+            if (const int k = e->first_free_slot(); k >= 0) {
+                const attack_slot& sl = e->attack_slots[static_cast<std::size_t>(k)];
+                e->claim_slot(k, id());
+                target = slot_target{sl.dx, sl.dy, e->id(), k};
+                action = UnitState::move_to_target;
+                found = true;
+            }
+        }
+    }
+    if (!found && !waiting) {
+        x += move_speed;
+        y = std::abs(start_y - y) < move_speed ? start_y : y + sgn(start_y - y) * move_speed;
+    }
+    face_movement();
+    drift_into_band();
+}
+
+void mud::blend_move_anim(std::string_view name) {
+    if (skeleton && skeleton->animation_name() != name) skeleton->mix_animation(0, name, true, 0.4 * engine::kFps);
 }
 
 void mud::step() {

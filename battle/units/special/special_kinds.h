@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "battle/units/ranged/ranged_unit.h"
 #include "battle/units/unit.h"
 
@@ -11,6 +13,10 @@ class mud final : public unit {
     using unit::unit;
     void step() override;
     void move_find_target() override;
+
+  private:
+    // Idle and run blend over 0.4 s wherever the mud is.
+    void blend_move_anim(std::string_view name);
 };
 
 // Strikes everything in a circle ahead of it and leaves a walking demon when it dies.
