@@ -7,12 +7,12 @@
 #include "battle/constructions/construction.h"
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/controller/rig_textures.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
 #include "battle/units/special/blast_zone.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
 
 namespace battle {

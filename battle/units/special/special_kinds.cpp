@@ -81,7 +81,8 @@ void mud::move_find_target() {
 }
 
 void mud::blend_move_anim(std::string_view name) {
-    if (skeleton && skeleton->animation_name() != name) skeleton->mix_animation(0, name, true, 0.4 * engine::kFps);
+    if (skeleton && skeleton->animation_name() != name)
+        skeleton->mix_animation(0, name, true, 0.4 * engine::kFps);
 }
 
 void mud::step() {
