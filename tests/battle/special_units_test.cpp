@@ -223,4 +223,17 @@ TEST(Demon, ThrownAtAVanishedTargetIsRemovedSafely) {
     EXPECT_EQ(h.world.count<demon>(), 0);
 }
 
+TEST(Demon, ThrownAtATargetAboveItsStartStillBlastsOnArrival) {
+    BattleHarness h;
+    unit* e = dummy(h, 1300, 300);
+    auto* d = h.world.create<demon>(1000, 300, -10000, h.state);
+    d->target = e->id();
+    d->damage = 100;
+    d->user(0);
+    run_until(
+        h, [&] { return e->cur_hp < 1e6; }, 200);
+    EXPECT_GE(1e6 - e->cur_hp, 80 - 1e-6);
+    EXPECT_NEAR(d->x, 1300, 1e-6);
+}
+
 }  // namespace
