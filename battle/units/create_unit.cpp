@@ -7,6 +7,7 @@
 #include "battle/state/battle_state.h"
 #include "battle/units/kinds.h"
 #include "battle/units/ranged/ranged_kinds.h"
+#include "battle/units/special/special_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -24,6 +25,9 @@ unit* make_kind(engine::World& world, BattleState& state, std::string_view type,
     if (type == "scarecrow") return world.create<scarecrow>(x, y, -100, state);
     if (type == "sucubus") return world.create<sucubus>(x, y, -100, state);
     if (type == "mage") return world.create<mage>(x, y, -100, state);
+    if (type == "mud") return world.create<mud>(x, y, -100, state);
+    if (type == "rider") return world.create<rider>(x, y, -100, state);
+    if (type == "catapult") return world.create<catapult>(x, y, -100, state);
     return world.create<unit>(x, y, -100, state);
 }
 
