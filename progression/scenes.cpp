@@ -6,6 +6,7 @@
 #include "progression/shop/crystal_shop_ctrl.h"
 #include "progression/stats/stats_upgr_ctrl.h"
 #include "progression/roster/sq_upgr_ctrl.h"
+#include "progression/equipment/sk_equip_ctrl.h"
 #include "progression/world_map/menu_ctrl.h"
 
 namespace progression {
@@ -17,6 +18,7 @@ void register_progression_scenes(engine::World& world) {
     register_crystal_shop_scene(world);
     register_stats_scene(world);
     register_squad_upgrade_scene(world);
+    register_skeleton_equip_scene(world);
 }
 
 }  // namespace progression

@@ -206,7 +206,8 @@ TEST_F(CurrencyTest, BackKeyClicksAtOnceAndALeaveHookRunsFirst) {
 
     // a tap pulses for ten frames before it leaves
     enter("skeleton_equip");
-    back = btnBack::open(world(), -13000);
+    back = world().first<btnBack>();  // the screen's own
+    ASSERT_NE(back, nullptr);
     tap(40, 30);
     EXPECT_GT(back->btn_pos, 0);
     frames(7);
