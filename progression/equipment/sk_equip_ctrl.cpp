@@ -22,6 +22,7 @@
 #include "progression/equipment/equip_art.h"
 #include "progression/equipment/equip_rules.h"
 #include "progression/equipment/eq_item_roll.h"
+#include "progression/stats/stats_upgr_ctrl.h"
 #include "progression/world_map/map_buttons.h"
 
 namespace progression {
@@ -78,6 +79,7 @@ void sk_equip_ctrl::create() {
     // the stats button takes the bottom-left corner; the shop stands beside it
     auto* shop = w.create<btn_shop>(v.view_x + kButtonInset + kShopDx, 0, kEquipButtonDepth);
     shop->y = v.view_y + v.game_height - kButtonInset;
+    w.create<btn_stats>(v.view_x + kButtonInset, v.view_y + v.game_height - kButtonInset, kEquipButtonDepth);
 
     fw.mark_new.set("item", 0);
     framework::save(*game, framework::Saved::mark_new);
