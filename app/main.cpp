@@ -14,6 +14,7 @@
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 #include "framework/startup/startup.h"
+#include "progression/scenes.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
             image(i);
     };
     framework::register_startup_scenes(world);
+    progression::register_progression_scenes(world);
     if (game.device.is_desktop()) devtools::register_editor_scene(world);
     battle::register_battle_scene(world);
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);

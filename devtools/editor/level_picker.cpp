@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "framework/game.h"
+#include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 
 namespace devtools {
@@ -44,6 +45,19 @@ framework::level_record new_level_record() {
 void register_editor_scene(engine::World& world) {
     world.add_scene({"generator", framework::room::generator, 1024, 575,
                      [](engine::World& w) { w.create<editor_ctrl>(0, 0, kOverlayDepth); }});
+    // The developer's way in: the editor button and the level picker stand on the world map.
+    const engine::SceneDef* menu = world.find_scene(framework::room::menu);
+    if (!menu) return;
+    engine::SceneDef with_tools = *menu;
+    with_tools.setup = [base = menu->setup](engine::World& w) {
+        if (base) base(w);
+        const framework::FrameworkState* fw = framework::scene_state(w);
+        const framework::ViewGlobals v = fw ? fw->view : framework::ViewGlobals{};
+        // beside the settings button, clear of the currency bar
+        w.create<btn_editor>(v.view_x + 160, v.view_y + 40, -10000);
+        w.create<sel_lvl_btn>(v.view_x + 270, v.view_y + 40, -10000);
+    };
+    world.add_scene(std::move(with_tools));
 }
 
 // btn_editor ------------------------------------------------------------------------------------

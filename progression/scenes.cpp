@@ -1,0 +1,14 @@
+#include "progression/scenes.h"
+
+#include "engine/core/world.h"
+#include "framework/scenes/scenes.h"
+#include "progression/world_map/menu_ctrl.h"
+
+namespace progression {
+
+void register_progression_scenes(engine::World& world) {
+    world.add_scene(
+        {"menu", framework::room::menu, 1024, 575, [](engine::World& w) { w.create<menu_ctrl>(0, 0, 0); }});
+}
+
+}  // namespace progression
