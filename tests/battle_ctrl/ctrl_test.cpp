@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/constructions/construction.h"
 #include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
@@ -254,7 +256,8 @@ TEST_F(CtrlTest, TimeOutWithoutACommanderLosesTheBattle) {
     ASSERT_TRUE(ctrl->result);
     EXPECT_EQ(ctrl->result->win, 0);
     EXPECT_EQ(ctrl->result->frame, 120);
-    EXPECT_EQ(world().first<battle::game_timer>()->end_game, 1);
+    // The level end has taken the timer off the screen with the rest of the battle.
+    EXPECT_EQ(world().count<battle::game_timer>(), 0);
 }
 
 TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
@@ -312,12 +315,16 @@ class FullBattleTest : public CtrlTest {
         std::vector<std::pair<engine::InstanceId, std::pair<double, double>>> enemies;
         for (const unit* u : world().each<unit>()) enemies.push_back({u->id(), {u->max_hp, u->death_xp}});
         std::map<engine::InstanceId, double> hp;
+        std::set<engine::InstanceId> fallen;
         BattleRun r;
+        // Read up to the frame before the end: the level end then takes every unit off the field.
         for (int f = 0; f < 9000 && !ctrl->result; ++f) {
             run(1);
+            if (ctrl->result) break;
             for (const auto& [id, stats] : enemies) {
                 const unit* u = world().get<unit>(id);
                 if (u) hp[id] = u->cur_hp;
+                if (!u || u->destroyed) fallen.insert(id);
             }
         }
         EXPECT_TRUE(ctrl->result);
@@ -325,10 +332,9 @@ class FullBattleTest : public CtrlTest {
         r.result = *ctrl->result;
         r.credited = ctrl->state().strct_unit_damage.at("swordsman");
         for (const auto& [id, stats] : enemies) {
-            const unit* u = world().get<unit>(id);
             const double left = hp.count(id) ? std::max(0.0, hp[id]) : stats.first;
             r.dealt += stats.first - left;
-            if (!u || u->destroyed) r.xp_of_fallen += stats.second;
+            if (fallen.count(id)) r.xp_of_fallen += stats.second;
         }
         return r;
     }

@@ -1,0 +1,32 @@
+#include "battle/level_end/clear_battlefield.h"
+
+#include "battle/cart/cart.h"
+#include "battle/commander/sk_projectile.h"
+#include "battle/commander/skeleton.h"
+#include "battle/constructions/construction.h"
+#include "battle/controller/game_timer.h"
+#include "battle/controller/spawn_btn.h"
+#include "battle/units/unit.h"
+#include "engine/core/world.h"
+
+namespace battle {
+namespace {
+
+template <class T>
+void remove_all(engine::World& world) {
+    for (T* inst : world.each<T>()) world.destroy(inst);
+}
+
+}  // namespace
+
+void clear_battlefield(engine::World& world) {
+    remove_all<unit>(world);
+    remove_all<construction>(world);
+    remove_all<skeleton>(world);
+    remove_all<sk_projectile>(world);
+    remove_all<spawn_btn>(world);
+    remove_all<game_timer>(world);
+    remove_all<cart>(world);
+}
+
+}  // namespace battle
