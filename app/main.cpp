@@ -53,13 +53,6 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    // Skeletal art moves by its pose; every other image by its frames.
-    world.hooks.animate = [image = world.hooks.animate](engine::Instance& i) {
-        if (i.skeleton)
-            engine::animate_skeleton(i);
-        else if (image)
-            image(i);
-    };
     framework::register_startup_scenes(world);
     progression::register_progression_scenes(world);
     if (game.device.is_desktop()) devtools::register_editor_scene(world);

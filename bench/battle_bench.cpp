@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "battle/projectiles/archer_arrow.h"
+#include "battle/projectiles/mage_ball.h"
 #include "tests/battle/battle_harness.h"
 
 namespace {
@@ -28,6 +30,21 @@ void populate(BattleHarness& h, int n, Layout layout) {
     }
 }
 
+// Ranged fighters of every kind behind each front line, so arrows, spittle and balls fly.
+void populate_ranged(BattleHarness& h, int n) {
+    static const char* const kAllies[] = {"archer", "mage", "sucubus", "scarecrow"};
+    static const char* const kEnemies[] = {"archer", "mage"};
+    auto& rnd = h.world.random();
+    for (int i = 0; i < n; ++i) {
+        const bool ally = i % 2 == 0;
+        const double y = static_cast<double>(rnd.irandom_range(260, 420));
+        battle::unit* u =
+            ally ? h.ally(kAllies[(i / 2) % 4], static_cast<double>(rnd.irandom_range(1600, 2000)), y)
+                 : h.enemy(kEnemies[(i / 2) % 2], static_cast<double>(rnd.irandom_range(3400, 3800)), y);
+        u->max_hp = u->cur_hp = 1e12;
+    }
+}
+
 void run_battle(benchmark::State& st, BattleHarness& h) {
     h.run(120);  // everyone has left its first state and met the others
     for (auto _ : st) h.world.run_frame();
@@ -44,7 +61,8 @@ BENCHMARK(BM_BattleFrame)
     ->ArgNames({"units", "clumped"})
     ->Unit(benchmark::kMicrosecond);
 
-// The heaviest realistic battle: 200 units with 15 walls and towers along the front.
+// The heaviest realistic battle: 200 melee and 40 ranged units with 15 walls and towers along the
+// front.
 void BM_BattleFrameWithConstructions(benchmark::State& st) {
     BattleHarness h;
     for (int i = 0; i < 15; ++i) {
@@ -60,7 +78,10 @@ void BM_BattleFrameWithConstructions(benchmark::State& st) {
         }
     }
     populate(h, 200, kClumped);
+    populate_ranged(h, 40);
     run_battle(st, h);
+    st.counters["shots"] =
+        static_cast<double>(h.world.count<battle::archer_arrow>() + h.world.count<battle::mage_ball>());
 }
 BENCHMARK(BM_BattleFrameWithConstructions)->Unit(benchmark::kMicrosecond);
 

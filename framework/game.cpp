@@ -1,5 +1,7 @@
 #include "framework/game.h"
 
+#include "platform/desktop_ads.h"
+
 namespace framework {
 
 Game::Game(GameOptions options)
@@ -10,10 +12,17 @@ Game::Game(GameOptions options)
         options.device_language.empty() ? platform::detect_device_language() : options.device_language;
     remote_config = std::make_unique<platform::LocalRemoteConfig>(paths);
     breadcrumbs = std::make_unique<platform::MemoryBreadcrumbs>();
-    analytics = std::make_unique<platform::RecordingAnalytics>();
+    if (paths.save_dir().empty())
+        analytics = std::make_unique<platform::RecordingAnalytics>();
+    else
+        analytics = std::make_unique<platform::FileAnalytics>(paths.save_dir() / kAnalyticsLog);
     network.online = !options.offline;
     voice_packs = std::make_unique<platform::FolderVoicePacks>(world, network, paths.data_dir() / "voice_packs",
                                                                paths.save_dir() / "sound");
+    auto current_runtime = [this] { return runtime; };
+    ads = std::make_unique<platform::DesktopAds>(network, current_runtime);
+    update_prompt = std::make_unique<platform::DesktopUpdatePrompt>();
+    cross_promo = std::make_unique<platform::DesktopCrossPromo>(network);
 }
 
 Game& game_of(const engine::World& world) {

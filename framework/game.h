@@ -5,26 +5,33 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
 #include "framework/saved/saved_state.h"
 #include "framework/sprites/sprite_cache.h"
 #include "framework/state.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/assets_copy.h"
 #include "platform/breadcrumbs.h"
+#include "platform/cross_promo.h"
 #include "platform/device.h"
 #include "platform/links.h"
 #include "platform/network.h"
 #include "platform/remote_config.h"
 #include "platform/voice_packs.h"
+#include "platform/update_prompt.h"
 
 namespace engine {
 class Runtime;
 }
 
 namespace framework {
+
+// The analytics log of the desktop build, in the save area.
+inline constexpr std::string_view kAnalyticsLog = "logs/analytics.jsonl";
 
 struct GameOptions {
     engine::Paths paths;
@@ -48,6 +55,9 @@ struct Game final : engine::WorldContext {
     std::unique_ptr<platform::RemoteConfig> remote_config;
     std::unique_ptr<platform::Breadcrumbs> breadcrumbs;
     std::unique_ptr<platform::Analytics> analytics;
+    std::unique_ptr<platform::Ads> ads;
+    std::unique_ptr<platform::UpdatePrompt> update_prompt;
+    std::unique_ptr<platform::CrossPromo> cross_promo;
     platform::AssetsCopy assets_copy;
     platform::NetworkState network;
     platform::LinkOpener links;

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "framework/scenes/scenes.h"
+#include "progression/army_select/selector_ctrl.h"
 #include "progression/world_map/menu_ctrl.h"
 
 namespace progression {
@@ -9,6 +10,7 @@ namespace progression {
 void register_progression_scenes(engine::World& world) {
     world.add_scene(
         {"menu", framework::room::menu, 1024, 575, [](engine::World& w) { w.create<menu_ctrl>(0, 0, 0); }});
+    register_unit_sel_scene(world);
 }
 
 }  // namespace progression

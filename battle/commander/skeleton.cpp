@@ -7,6 +7,8 @@
 #include "battle/commander/hit_area.h"
 #include "battle/commander/sk_projectile.h"
 #include "battle/constructions/construction.h"
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/controller/rig_textures.h"
 #include "battle/search/target_search.h"
 #include "battle/sound/battle_sounds.h"
 #include "battle/state/battle_state.h"
@@ -19,6 +21,7 @@
 #include "engine/files/saved_map.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "engine/input/input.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/game.h"
@@ -357,6 +360,8 @@ void skeleton::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!r || !fw || destroyed) return;
+    if (main_game_ctrl* ctrl = battle_ctrl(world()); ctrl && ctrl->rigs())
+        ctrl->rigs()->draw(*this, engine::tint_of(*this));
     const auto base = fw->sprites.image("hp_base");
     const auto fill = fw->sprites.image("hp_full");
     if (r->image_exists(base)) r->draw_image(base, 0, x, y - 255);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/cart/cart.h"
+#include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
 #include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
@@ -76,6 +77,9 @@ double main_game_ctrl::camera_width() const {
 
 void main_game_ctrl::set_camera_x(double cx) {
     camera_x_ = cx;
+    state_->camera_x = cx;
+    state_->mg_cam_beg = cx;
+    state_->mg_cam_end = cx + camera_width();
     if (engine::Renderer* r = framework::renderer_of(world()))
         r->set_camera(cx, view_y(), game_width(), game_height());
 }
@@ -158,7 +162,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
                          kind);
     }
-    // 14: the enemy side.
+    // 14: the enemy side (enemy archers aim by the level).
+    state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
     // 15-16: the cart rolls in.
     make_cart(game);
@@ -169,6 +174,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             std::to_string(right_border) +
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
+    // 18: the commander walks in beside the cart.
+    create_commander(world(), *state_, fw);
     state_->set_regions(right_border);
     return true;
 }
@@ -209,6 +216,15 @@ void main_game_ctrl::load_backgrounds(framework::Game& game) {
 void main_game_ctrl::fill_state(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
     BattleState& s = *state_;
+    s.view_x = view_x();
+    s.view_y = view_y();
+    s.game_width = game_width();
+    s.game_height = game_height();
+    s.camera_x = camera_x_;
+    s.controller = id();
+    s.move_camera = [this](double cx) {
+        if (cx != camera_x_) set_camera_x(cx);
+    };
     s.ally_unit_config = &fw.ally_unit_config;
     s.enemy_unit_config = &fw.enemy_unit_config;
     s.ally_levels.clear();
@@ -358,6 +374,7 @@ void main_game_ctrl::user(int message) {
             camera_move = 0;
             pan_counter = -1;
             game_ended = 1;
+            state_->game_ended = 1;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
             break;
         default:
@@ -394,7 +411,6 @@ void main_game_ctrl::room_end() {
 void main_game_ctrl::clean_up() {
     if (engine::Renderer* r = framework::renderer_of(world())) r->free_image(level_label_);
     level_label_ = -1;
-    if (rigs_) rigs_->free_all();
 }
 
 // Drawing ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/gfx/color.h"
 #include "engine/skeleton/skeleton_animate.h"
+#include "engine/gfx/skeleton_gfx.h"
 #include "engine/skeleton/skeleton_draw.h"
 #include "framework/scenes/scene_state.h"
 
@@ -16,19 +17,6 @@ namespace {
 constexpr double kCullMargin = 1200;
 
 }  // namespace
-
-SDL_Texture* RigTextures::texture(const std::string& path) {
-    auto it = images_.find(path);
-    if (it != images_.end()) {
-        if (it->second == engine::kNoImage) return nullptr;
-        if (SDL_Texture* t = renderer_->texture(it->second)) return t;
-        images_.erase(it);
-    }
-    const engine::ImageId id = renderer_->load_image(path);
-    // A missing file is remembered as missing, so it is not looked for again every frame.
-    images_[path] = id;
-    return id == engine::kNoImage ? nullptr : renderer_->texture(id);
-}
 
 engine::SkeletonColor rig_tint(std::uint32_t rgb, double alpha) {
     return {static_cast<float>(engine::colour_red(rgb)) / 255.f,
@@ -51,23 +39,9 @@ void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint,
     // Far outside the camera nothing of a rig can show; skip its quads.
     const engine::RectD& cam = renderer_->view().camera;
     if (inst.x < cam.x - kCullMargin || inst.x > cam.x + cam.w + kCullMargin) return;
-    const engine::Transform t = renderer_->scene_transform();
-    engine::SkeletonDrawTarget target;
-    target.renderer = renderer_->sdl();
-    target.texture = [this](const std::string& path) { return texture(path); };
-    target.scale_x = t.sx;
-    target.scale_y = t.sy;
-    target.offset_x = t.tx;
-    target.offset_y = t.ty;
     engine::SkeletonPlacement at = engine::placement_of(inst);
     at.y += dy;
-    engine::draw_skeleton(target, *inst.skeleton, at, tint);
-}
-
-void RigTextures::free_all() {
-    for (const auto& [path, id] : images_)
-        if (id != engine::kNoImage) renderer_->free_image(id);
-    images_.clear();
+    engine::draw_skeleton(*renderer_, *inst.skeleton, at, tint);
 }
 
 }  // namespace battle

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
 #include "engine/gfx/renderer.h"
 #include "engine/skeleton/skeleton_math.h"
-
-struct SDL_Texture;
 
 namespace engine {
 class Instance;
@@ -16,8 +12,6 @@ class World;
 
 namespace battle {
 
-// The images of the battle's skeletal art, by file, loaded when first drawn and freed with the
-// battle. A handle gone stale (freed elsewhere) is loaded again, never drawn.
 // A 0xRRGGBB tint as the skeleton's colour.
 engine::SkeletonColor rig_tint(std::uint32_t rgb, double alpha = 1);
 
@@ -25,21 +19,17 @@ engine::SkeletonColor rig_tint(std::uint32_t rgb, double alpha = 1);
 // 79 x frac px of `hp_full`, 6 px high, from (x - 40, y - 3), tinted. Each image only when present.
 void draw_health_bar(const engine::World& world, double x, double y, double frac, std::uint32_t rgb);
 
+// Draws the battle's skeletal art. The part images come with each rig from the sprite cache, so
+// they are freed with it by the free-resources pass.
 class RigTextures {
   public:
     explicit RigTextures(engine::Renderer& renderer) : renderer_(&renderer) {}
-    ~RigTextures() { free_all(); }
-    RigTextures(const RigTextures&) = delete;
-    RigTextures& operator=(const RigTextures&) = delete;
 
-    SDL_Texture* texture(const std::string& path);
     // The instance's skeleton at its place (dy px lower), scales and angle, tinted.
     void draw(const engine::Instance& inst, engine::SkeletonColor tint = {}, double dy = 0);
-    void free_all();
 
   private:
     engine::Renderer* renderer_;
-    std::unordered_map<std::string, engine::ImageId> images_;
 };
 
 }  // namespace battle

@@ -30,6 +30,8 @@ struct BattleState {
     int cart_inited = 0;
     int boss_camera_move = 0;
     int game_ended = 0;
+    // Index of the level being played.
+    int cur_lvl = 0;
     // The controller answers the commander's defeat message (user message 1).
     engine::InstanceId controller = engine::none;
     std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};

@@ -6,6 +6,7 @@
 #include "battle/rules/unit_tables.h"
 #include "battle/state/battle_state.h"
 #include "battle/units/kinds.h"
+#include "battle/units/ranged/ranged_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -19,6 +20,10 @@ unit* make_kind(engine::World& world, BattleState& state, std::string_view type,
     if (type == "spearman") return world.create<spearman>(x, y, -100, state);
     if (type == "bolshevik") return world.create<bolshevik>(x, y, -100, state);
     if (type == "horseman") return world.create<horseman>(x, y, -100, state);
+    if (type == "archer") return world.create<archer>(x, y, -100, state);
+    if (type == "scarecrow") return world.create<scarecrow>(x, y, -100, state);
+    if (type == "sucubus") return world.create<sucubus>(x, y, -100, state);
+    if (type == "mage") return world.create<mage>(x, y, -100, state);
     return world.create<unit>(x, y, -100, state);
 }
 

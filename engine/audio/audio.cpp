@@ -108,7 +108,8 @@ const Audio::Sound* Audio::load(std::string_view name) {
     }
     const bool has_ext = name.size() > 4 && (name.ends_with(".wav") || name.ends_with(".ogg"));
     for (const auto& dir : dirs_)
-        for (const char* sub : {"sound/", ""})
+        // effects and music are shipped under sounds/, voice packs under sound/<language>/
+        for (const char* sub : {"sounds/", "sound/", ""})
             for (const char* ext : {".wav", ".ogg"}) {
                 const auto path = dir / (std::string(sub) + std::string(name) + (has_ext ? "" : ext));
                 std::error_code ec;

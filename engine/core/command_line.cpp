@@ -94,7 +94,7 @@ std::string command_line_usage() {
            "  --script FILE      input script for headless runs\n"
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --lang CODE        device language code\n"
-           "  --offline          start with the network switched off\n"
+           "  --offline          no network: ads, promotion and downloads are unavailable\n"
            "  --battle LEVEL     open a battle of level LEVEL (from 0) with the owned units\n";
 }
 

@@ -53,6 +53,12 @@ void World::send(InstanceId id, int message) {
 
 void World::post_async(AsyncEvent event) { async_queue_.push_back(std::move(event)); }
 
+void World::post_async_later(AsyncEvent event, int frames_later) {
+    // Between frames the next frame to run is already a later one.
+    const int delay = std::max(1, frames_later) - (in_frame_ ? 0 : 1);
+    later_queue_.emplace_back(frame_ + delay, std::move(event));
+}
+
 void World::add_scene(SceneDef def) {
     auto same = [&](const SceneDef& s) { return s.name == def.name; };
     auto it = std::find_if(scenes_.begin(), scenes_.end(), same);
@@ -79,6 +85,11 @@ void World::start(const std::string& name) {
     const SceneDef* def = find_scene(name);
     if (!def) {
         log_error("scene not found: " + name);
+        return;
+    }
+    if (!current_.name.empty()) {
+        // a scene is running: leave it properly rather than piling the new one on top
+        change_scene(Pending{name, false});
         return;
     }
     SceneDef copy = *def;
@@ -209,12 +220,19 @@ void World::draw_phases() {
 }
 
 void World::run_frame() {
+    in_frame_ = true;
     if (hooks.input) hooks.input();
     each_live([](Instance& i) { i.begin_step(); });
     each_live([this](Instance& i) { run_alarms(i); });
     each_live([](Instance& i) { i.step(); });
     each_live([](Instance& i) { i.end_step(); });
     if (hooks.animate) each_live([this](Instance& i) { hooks.animate(i); });
+    if (!later_queue_.empty()) {
+        auto due = [this](const auto& p) { return p.first <= frame_; };
+        for (auto& p : later_queue_)
+            if (due(p)) async_queue_.push_back(std::move(p.second));
+        std::erase_if(later_queue_, due);
+    }
     if (!async_queue_.empty()) {
         auto events = std::move(async_queue_);
         async_queue_.clear();
@@ -230,6 +248,7 @@ void World::run_frame() {
     draw_phases();
     sweep();
     if (hooks.present) hooks.present();
+    in_frame_ = false;
     ++frame_;
 }
 

@@ -102,12 +102,16 @@ public:
 
     // Delivered to every live instance in the async phase of the next frame that runs it.
     void post_async(AsyncEvent event);
+    // Delivered in the async phase `frames_later` frames on (at least 1: a service's answer never
+    // arrives in the frame that asked; asked between frames, 1 is the next frame to run).
+    void post_async_later(AsyncEvent event, int frames_later = 1);
 
     // Scenes --------------------------------------------------------------------------------
     void add_scene(SceneDef def);
     const SceneDef* find_scene(const std::string& name) const;
     const SceneDef* find_scene(int number) const;
-    // Enters a scene at once (used to boot); later changes go through goto_scene.
+    // Enters a scene at once, leaving the running one if any (boot and tests); in-game changes go
+    // through goto_scene, which waits for the end of the frame.
     void start(const std::string& name);
     // Takes effect at the end of the frame; a second request in one frame replaces the first.
     // keep_frozen keeps the scene being left, to be resumed as it was by a later change to it.
@@ -159,9 +163,11 @@ private:
     SceneDef current_;
     std::optional<Pending> pending_;
     std::vector<AsyncEvent> async_queue_;
+    std::vector<std::pair<std::int64_t, AsyncEvent>> later_queue_;
     InstanceId next_id_ = 100000;
     std::uint64_t next_order_ = 0;
     std::int64_t frame_ = 0;
+    bool in_frame_ = false;
     Random random_;
 };
 

@@ -188,6 +188,11 @@ void store_settings(Game& game) {
     save(game, Saved::setting);
 }
 
+void reload_upd_map(Game& game) {
+    game.fw.updMap = load_or(game, Saved::updMap, upd_defaults());
+    save(game, Saved::updMap);
+}
+
 void get_setting(Game& game) {
     FrameworkState& fw = game.fw;
     fw.setting = load_or(game, Saved::setting, setting_defaults());

@@ -35,6 +35,9 @@ bool save(Game& game, Saved which);
 // `lang`, `music` and `sound` of `setting` from the globals, then the map is saved.
 void store_settings(Game& game);
 
+// `updMap` read again from "upd.map" (its defaults when the file is missing or lacks keys), then saved.
+void reload_upd_map(Game& game);
+
 // Start-up: loads every map (a missing key takes its default), parses the game data, derives the
 // globals and writes the maps back.
 void get_setting(Game& game);

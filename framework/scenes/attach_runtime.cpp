@@ -27,6 +27,11 @@ void attach_runtime(Game& game, engine::Runtime& runtime) {
     game.links.set_sink([&system](std::string_view url) { return system.open_url(url); });
     game.fw.sprites.set_backend(game.sprite_backend.get());
     runtime.attach(game.world);
+    // An ad's own screen takes the touches before the game's dispatch sees them.
+    game.world.hooks.input = [polled = game.world.hooks.input, &game, &runtime] {
+        if (polled) polled();
+        if (game.ads) game.ads->take_input(runtime.input());
+    };
     install_touch_dispatch(game.world, runtime.input());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
+#include "framework/services/promo.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
 #include "framework/scenes/scene_state.h"
@@ -107,6 +108,7 @@ void menu_ctrl::create() {
     reload_levels();
     bar.open(world());
     place_map_buttons(world());
+    framework::place_menu_services(world());
     grant_units();
     open_game_end();
 }

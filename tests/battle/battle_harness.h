@@ -149,7 +149,9 @@ class BattleHarness {
         const bool is_ally = path.find("/ally/") != std::string::npos;
         const auto slash = path.rfind('_');
         const std::string type = path.substr(slash + 1, path.size() - slash - 1 - 5);
-        auto data = engine::parse_skeleton_data(unit_rig_doc(type, is_ally), path, ".");
+        nlohmann::json doc = unit_rig_doc(type, is_ally);
+        if (path.find("/projectiles/") != std::string::npos) doc["animations"]["blow"] = {{"frames", 20}};
+        auto data = engine::parse_skeleton_data(doc, path, ".");
         rigs_[path] = data;
         return data;
     }

@@ -249,3 +249,20 @@ TEST(TimeTest, SecondsBecomeWholeFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldStartTest, StartingASceneWhileOneRunsLeavesTheFirst) {
+    World w;
+    w.add_scene({"a", 1, 1024, 575, [](World& wd) { wd.create<Ticker>(0, 0); }});
+    w.add_scene({"b", 2, 1024, 575, nullptr});
+    auto* p = w.create<Persist>(0, 0);
+    p->persistent = true;
+    w.start("a");
+    w.start("b");
+    EXPECT_EQ(w.scene_name(), "b");
+    EXPECT_EQ(w.count<Ticker>(), 0);
+    EXPECT_EQ(p->starts, 2);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "framework/game.h"
 #include "framework/startup/startup.h"
+#include "platform/analytics.h"
 #include "platform/remote_config.h"
 
 namespace fwtest {
@@ -60,6 +61,8 @@ inline std::unique_ptr<framework::Game> make_game(const fs::path& save_dir, cons
     auto game = std::make_unique<framework::Game>(std::move(o));
     if (boot.scripted_remote) game->remote_config = std::make_unique<platform::ScriptedRemoteConfig>();
     game->assets_copy.report = boot.auto_copy_report;
+    // In memory, so the save area holds only what the game itself writes.
+    game->analytics = std::make_unique<platform::RecordingAnalytics>();
     framework::register_startup_scenes(game->world);
     return game;
 }

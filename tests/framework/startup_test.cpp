@@ -29,6 +29,13 @@ const std::set<std::string> kElevenFiles = {
     "user_params.json",    "sk_stats.json",        "squads_cnt.json",     "units_xp.json",
     "unit_trial_cnt.json", "unit_reward_cnt.json", "mark_new.json"};
 
+// Start-up writes the eleven; the analytics controller adds the discovered scenes once it reports one.
+std::set<std::string> eleven_and_discovered() {
+    auto files = kElevenFiles;
+    files.insert("discovered.json");
+    return files;
+}
+
 // Each clearing scene change spends one frame in the free-resources scene on its way.
 constexpr long kHop = 1;
 
@@ -69,7 +76,7 @@ TEST(Startup, FirstStartWritesElevenFilesAndEndsInTheWorldMapThroughLoading) {
     EXPECT_EQ(m.loading, 0 + kHop);
     EXPECT_EQ(m.menu, 0 + kHop + 2 * 60 + kHop);
     EXPECT_EQ(g->world.scene_name(), "menu");
-    EXPECT_EQ(files_in(dir.path()), kElevenFiles);
+    EXPECT_EQ(files_in(dir.path()), eleven_and_discovered());
     EXPECT_EQ(g->fw.run_count, 1);
     EXPECT_EQ(g->fw.current_mod, "en");
     EXPECT_EQ(g->fw.ad, 1);
@@ -264,9 +271,8 @@ TEST(Startup, SecondStartCountsTheRunAndKeepsEveryValue) {
     EXPECT_EQ(g->fw.user_params.string("from_a_later_version", ""), "kept");
     EXPECT_EQ(g->fw.squads_cnt.number("archer", 0), 4);
     EXPECT_EQ(g->fw.current_mod, "en");
-    auto& events = dynamic_cast<platform::RecordingAnalytics&>(*g->analytics).events();
+    const auto events = dynamic_cast<platform::RecordingAnalytics&>(*g->analytics).named("session_numb");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].name, "session_numb");
     EXPECT_EQ(events[0].value, "2");
     EXPECT_EQ(engine::load_saved_map(dir.path() / "setting.json").map.number("run", 0), 2);
 }
@@ -323,7 +329,13 @@ TEST(Startup, HeadlessGameEndsInTheWorldMap) {
     while (fgets(buf, sizeof buf, p)) out += buf;
     EXPECT_EQ(pclose(p), 0);
     EXPECT_NE(out.find(R"("scene":"menu")"), std::string::npos) << out;
-    EXPECT_EQ(files_in(dir.path()), kElevenFiles);
+    // The analytics log has a folder of its own beside the saved maps.
+    auto files = files_in(dir.path());
+    EXPECT_EQ(files.erase(std::string(framework::kAnalyticsLog)), 1u);
+    EXPECT_EQ(files, eleven_and_discovered());
+    const auto log = engine::read_text_file(dir.path() / framework::kAnalyticsLog);
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find(R"("event":"new_session")"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "framework/assets/asset_names.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/system/language.h"
 #include "media_fixture.h"
@@ -133,6 +134,15 @@ TEST_F(RuntimeTest, ReturnToTheForegroundReachesTheGameOnce) {
     world->run_frame();
     world->run_frame();
     EXPECT_EQ(l->resumes, 1);
+}
+
+TEST_F(RuntimeTest, ShippedSoundsAreFoundByName) {
+    start(headless_cl(256, 144));
+    for (std::string_view name : assets::kSounds) {
+        const std::string n(name);
+        EXPECT_NE(rt->audio().play(n), -1) << n;
+        EXPECT_TRUE(rt->audio().is_playing(n)) << n;
+    }
 }
 
 TEST_F(RuntimeTest, SystemServicesHeadless) {

@@ -183,8 +183,10 @@ TEST_F(CurrencyTest, BackLeadsByTheSceneAndFromTheShopToWhereItWasOpened) {
 }
 
 TEST_F(CurrencyTest, BackKeyClicksAtOnceAndALeaveHookRunsFirst) {
+    // the army screen's own back button, whose leave hook saves the cart
     enter("unit_sel");
-    btnBack* back = btnBack::open(world(), -15000);
+    btnBack* back = world().first<btnBack>();
+    ASSERT_NE(back, nullptr);
     int saved = 0;
     back->before_leave = [&, back] {
         ++saved;
