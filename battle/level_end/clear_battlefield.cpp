@@ -6,6 +6,7 @@
 #include "battle/constructions/construction.h"
 #include "battle/controller/game_timer.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/projectiles/archer_arrow.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
 
@@ -24,6 +25,7 @@ void clear_battlefield(engine::World& world) {
     remove_all<construction>(world);
     remove_all<skeleton>(world);
     remove_all<sk_projectile>(world);
+    remove_all<archer_arrow>(world);
     remove_all<spawn_btn>(world);
     remove_all<game_timer>(world);
     remove_all<cart>(world);

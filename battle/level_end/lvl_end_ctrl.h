@@ -7,6 +7,7 @@
 #include "battle/level_end/level_end_rules.h"
 #include "battle/level_end/screen_draw.h"
 #include "engine/core/instance.h"
+#include "framework/ads/reward_ctrl.h"
 
 namespace framework {
 struct Game;
@@ -22,7 +23,7 @@ inline constexpr int kLevelEndDepth = -11000;
 // Turns the outcome of a battle into progress and shows it. Made once per battle by the battle
 // controller; on creation it clears the battlefield, message 1 pays and saves the results and
 // builds the screen, message 2 pays the level's money and crystals twice more (the rewarded video).
-class lvl_end_ctrl final : public engine::Instance {
+class lvl_end_ctrl final : public engine::Instance, public framework::reward_multiplier_target {
   public:
     static constexpr int kResults = 1;
     static constexpr int kTripleReward = 2;
