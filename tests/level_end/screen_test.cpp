@@ -169,6 +169,11 @@ TEST_F(LevelEndScreen, AnArmyOfTrialsOnlyGoesToArmySelection) {
     ASSERT_NE(end_battle(0, 3, {"swordsman"}), nullptr);
     EXPECT_EQ(leads_to(button<battle::lvl_end_restart_btn>()), "main_game");  // the same level again
     EXPECT_DOUBLE_EQ(fw().user_params.number("cur_lvl", -1), 3);
+    ASSERT_TRUE(reach("main_game"));
+    EXPECT_NE(battle::battle_ctrl(world()), nullptr);
+    EXPECT_EQ(battle::battle_ctrl(world())->level_end, 0);
+    EXPECT_EQ(world().count<lvl_end_ctrl>(), 0);
+    EXPECT_EQ(world().count<battle::lvl_end_back_btn>(), 0);
 }
 
 TEST_F(LevelEndScreen, PopupsCloseOnePerTapAndTheBackKeyLeaves) {
@@ -254,9 +259,21 @@ class EndSplash : public LevelEndScreen {
         auto* s = world().create<battle::win_end>(512, 287, 0);
         return s;
     }
+    // Frames until the splash holds at its frame.
     void hold(battle::win_end* s) {
         for (int i = 0; i < 100 && !s->held; ++i) frames();
         ASSERT_TRUE(s->held);
+    }
+    // Frames until a scene change is asked for: the splash's animation frame then, -1 for none.
+    double frame_when_leaving(engine::InstanceId splash) {
+        double last = -1;
+        for (int i = 0; i < 100; ++i) {
+            if (const auto* s = world().get<battle::win_end>(splash); s && s->skeleton)
+                last = s->skeleton->frame(0);
+            if (!heading_to().empty()) return last;
+            frames();
+        }
+        return -1;
     }
     framework::mediation* mediator() { return world().first<framework::mediation>(); }
 };
@@ -274,7 +291,9 @@ TEST_F(EndSplash, WithoutAnInterstitialItGoesOnAtItsHoldFrame) {
         mediator()->int_load = c.int_load;
         mediator()->alarm[framework::mediation::kLoadTimer] = -1;
         EXPECT_EQ(s->depth, -99999);
-        hold(s);
+        const double at = frame_when_leaving(s->id());
+        EXPECT_GE(at, battle::win_end::kHoldFrame) << c.ad << c.time_inter << c.int_load;
+        EXPECT_LE(at, battle::win_end::kHoldFrame + 1) << c.ad << c.time_inter << c.int_load;
         EXPECT_EQ(heading_to(), "menu") << c.ad << c.time_inter << c.int_load;
         EXPECT_EQ(ads->inter_shows, 0);
         EXPECT_EQ(mediator()->alarm[framework::mediation::kLoadTimer] > 0, c.reload);
