@@ -47,7 +47,8 @@ class construction : public BattleTarget {
     virtual void on_destroyed();
 };
 
-class wall final : public construction {
+// The boss palisade is a kind of wall.
+class wall : public construction {
   public:
     explicit wall(BattleState& state);
 };

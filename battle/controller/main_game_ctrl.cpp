@@ -11,7 +11,10 @@
 #include "battle/controller/record_sounds.h"
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/controls/battle_controls.h"
 #include "battle/level_end/lvl_end_ctrl.h"
+#include "battle/pause/pause_btn.h"
+#include "battle/pause/pause_ctrl.h"
 #include "battle/rules/levels.h"
 #include "battle/search/target_search.h"
 #include "battle/units/create_unit.h"
@@ -33,6 +36,7 @@ namespace {
 // The strip lies behind everything the battle draws.
 constexpr int kCtrlDepth = 1000;
 constexpr int kControlDepth = -15000;
+constexpr int kPauseBtnDepth = -16000;
 constexpr int kPanFrames = 30;
 constexpr double kFrontOffsetY = 513;
 
@@ -145,10 +149,14 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 7: backgrounds and the right border they give.
     backgrounds = record.backgrounds;
     load_backgrounds(game);
+    // 8: worn spells.
+    const std::vector<int> skills = get_equip_skills(fw.user_params, fw.item_pool);
     // 9: unit files read again when they can be (a bad copy keeps what start-up read).
     framework::load_ally_unit_config(game);
     framework::load_enemy_unit_config(game);
     fill_state(game);
+    // 10: the joystick.
+    create_joystick(world(), *state_);
     // 11: the countdown.
     auto* t = world().create<game_timer>(world().scene().width / 2.0, view_y() + 50, kControlDepth);
     t->time = static_cast<int>(std::min(record.time, 1e6));
@@ -162,6 +170,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
                          kind);
     }
+    // 13: a spell button per worn spell.
+    create_skill_btns(world(), *state_, skills);
     // 14: the enemy side (enemy archers aim by the level).
     state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
@@ -175,8 +185,13 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
     // 18: the commander walks in beside the cart.
-    create_commander(world(), *state_, fw);
+    if (battle::skeleton* c = create_commander(world(), *state_, fw))
+        connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
+    // 20: the attack button.
+    create_attack_btn(world(), *state_);
+    // 21: the pause button.
+    world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;
 }
 
@@ -376,6 +391,7 @@ void main_game_ctrl::user(int message) {
             game_ended = 1;
             state_->game_ended = 1;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
+            world().send(level.boss_id, 1);
             break;
         default:
             break;
@@ -399,8 +415,7 @@ void main_game_ctrl::end_battle(int win) {
 
 void main_game_ctrl::on_alarm(int index) {
     if (index != 0 || !built_ || level_end) return;
-    engine::log_once(engine::LogLevel::warning,
-                     "the pause screen is not in the game yet; the battle runs on");
+    open_pause(world());
 }
 
 void main_game_ctrl::room_end() {

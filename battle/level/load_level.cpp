@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/boss/boss.h"
 #include "battle/constructions/construction.h"
 #include "battle/controller/battle_rules.h"
 #include "battle/rules/unit_tables.h"
@@ -74,15 +75,11 @@ LevelBuild load_level_game(engine::World& world, BattleState& state, const frame
             build.units += make_tower(world, state, e);
             ++build.towers;
         } else if (e.type == "boss") {
-            const std::string kind = boss_kind(cur_lvl);
-            if (kind.empty()) {
-                engine::log_info("error boss type!!!");
-                continue;
-            }
+            const boss* b = create_boss(world, state, e.xx, e.yy, cur_lvl);
+            if (!b) continue;
             build.boss = Point{e.xx, e.yy};
-            build.boss_kind = kind;
-            engine::log_once(engine::LogLevel::warning,
-                             "the boss kinds are not in the game yet: " + kind + " keeps only its place");
+            build.boss_kind = b->type;
+            build.boss_id = b->id();
         } else if (state.enemy_unit_config && state.enemy_unit_config->count(e.type)) {
             place_enemy_unit(world, state, e);
             ++build.units;

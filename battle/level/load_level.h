@@ -17,6 +17,7 @@ struct LevelBuild {
     // Where the level's boss stands; none when the level has no boss or no boss kind fits it.
     std::optional<Point> boss;
     std::string boss_kind;
+    engine::InstanceId boss_id = engine::none;
     int walls = 0;
     int towers = 0;
     int units = 0;  // garrisons included

@@ -6,9 +6,10 @@ class World;
 
 namespace battle {
 
-// The level end takes the battle off the screen: units of every kind and side, walls and towers,
-// the commander and his staff bolts, the arrows, the cards, the timer and the cart. Magic balls, demons and
-// damage numbers stay and end by themselves.
+// The level end takes the battle off the screen: units of every kind and side, walls and towers
+// (the boss palisade too), the commander, his controls and staff bolts, the arrows, the flying
+// skull, the cards, the timer, the pause button, the cart and the boss. Magic balls, demons, boss
+// shots and damage numbers stay and end by themselves.
 void clear_battlefield(engine::World& world);
 
 }  // namespace battle

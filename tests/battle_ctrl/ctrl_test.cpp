@@ -2,9 +2,13 @@
 
 #include <set>
 
+#include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
+#include "battle/controls/joystick2.h"
+#include "battle/controls/skelet_attack_btn.h"
+#include "battle/controls/skeleton_skill_btn.h"
 #include "framework/scenes/swap_room.h"
 #include "tests/battle_ctrl/ctrl_fixture.h"
 
@@ -245,7 +249,7 @@ TEST_F(CtrlTest, WinAndDefeatActOnceWhicheverComesFirst) {
     EXPECT_EQ(world().count<battle::battle_outcome>(), 1);
 }
 
-TEST_F(CtrlTest, TimeOutWithoutACommanderLosesTheBattle) {
+TEST_F(CtrlTest, TimeOutKillsTheCommanderAndLosesTheBattle) {
     framework::level_record level = plain_level();
     level.time = 2;
     use_level(level);
@@ -256,8 +260,9 @@ TEST_F(CtrlTest, TimeOutWithoutACommanderLosesTheBattle) {
     ASSERT_TRUE(ctrl->result);
     EXPECT_EQ(ctrl->result->win, 0);
     EXPECT_EQ(ctrl->result->frame, 120);
-    // The level end has taken the timer off the screen with the rest of the battle.
+    // The level end has taken the timer and the dead commander off with the rest of the battle.
     EXPECT_EQ(world().count<battle::game_timer>(), 0);
+    EXPECT_EQ(world().count<battle::skeleton>(), 0);
 }
 
 TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
@@ -346,11 +351,65 @@ TEST_F(FullBattleTest, SameSeedSameEndAndTalliesThatAddUp) {
     EXPECT_EQ(a.result.frame, b.result.frame);
     EXPECT_EQ(a.result.win, b.result.win);
     EXPECT_DOUBLE_EQ(a.result.xp_pool, b.result.xp_pool);
-    EXPECT_EQ(a.result.win, 0);  // without a commander only the time-out ends it
+    EXPECT_EQ(a.result.win, 0);  // nobody walks the commander: the battle is lost
     EXPECT_GT(a.dealt, 0);
     // Whole hit amounts are credited, so the credit covers at least what the enemies lost.
     EXPECT_GE(a.credited + 1e-9, a.dealt);
     EXPECT_NEAR(a.result.xp_pool, a.xp_of_fallen, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtrlTest, SetUpMakesTheCommanderAndHisControls) {
+    fw().user_params.set("left_hand", 17);   // the skull
+    fw().user_params.set("right_hand", 27);  // a staff with the heal
+    use_level(plain_level(4000));
+    main_game_ctrl* ctrl = start_battle();
+    ASSERT_TRUE(ctrl);
+    battle::BattleState& s = ctrl->state();
+    auto* j = world().first<battle::joystick2>();
+    auto spells = world().each<battle::skeleton_skill_btn>();
+    auto* c = world().get<battle::skeleton>(s.commander);
+    auto* a = world().first<battle::skelet_attack_btn>();
+    ASSERT_TRUE(j && c && a);
+    ASSERT_EQ(spells.size(), 2u);
+    EXPECT_EQ(spells[0]->spell_name, "tovask_skull_spell");
+    EXPECT_EQ(spells[1]->spell_name, "heal_spell");
+    auto* timer = world().first<battle::game_timer>();
+    const auto cards = world().each<spawn_btn>();
+    const auto carts = world().each<cart>();
+    ASSERT_TRUE(timer && !cards.empty() && !carts.empty());
+    EXPECT_LT(j->creation_order(), timer->creation_order());
+    EXPECT_LT(cards.back()->creation_order(), spells[0]->creation_order());
+    EXPECT_LT(spells[1]->creation_order(), carts.front()->creation_order());
+    EXPECT_LT(carts.back()->creation_order(), c->creation_order());
+    EXPECT_LT(c->creation_order(), a->creation_order());
+    EXPECT_TRUE(c->do_spell && c->combo_window_open);
+    EXPECT_EQ(s.controller, ctrl->id());
+    EXPECT_DOUBLE_EQ(j->y, s.view_y + s.game_height - 70);
+    EXPECT_DOUBLE_EQ(a->x, s.view_x + s.game_width - 120);
+
+    // Once the cart is in, the joystick walks him, the camera follows and the controls keep their
+    // screen places.
+    run(ctrltest::kCartRollFrames + 2);
+    ASSERT_EQ(s.cart_inited, 1);
+    c->x = 700;
+    j->mt_mouse_x = j->x;
+    j->mt_mouse_y = j->y;
+    j->press();
+    const double screen_x = j->x - ctrl->camera_x();
+    for (int f = 0; f < 30; ++f) {
+        j->mt_mouse_x = j->x + 70;  // a held finger keeps its screen place too
+        run(1);
+    }
+    EXPECT_DOUBLE_EQ(c->move_direction_x, 1);
+    EXPECT_GT(c->x, 700);
+    EXPECT_GT(ctrl->camera_x(), 0);
+    EXPECT_DOUBLE_EQ(s.camera_x, ctrl->camera_x());
+    EXPECT_DOUBLE_EQ(j->x - ctrl->camera_x(), screen_x);
+    EXPECT_DOUBLE_EQ(a->x, ctrl->screen_fixed_x(a->xstart));
 }
 
 }  // namespace

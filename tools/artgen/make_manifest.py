@@ -164,7 +164,7 @@ for t in ALLY_TYPES:
 img("main_game/UI/unit_amount.png", "badge", 34, 34, shape="circle", fill="red")
 img("main_game/UI/pause/btn_pause.png", "button", 64, 64, symbol="pause", fill="blue", shape="circle")
 img("main_game/UI/pause/plate.png", "plate", 440, 420)
-img("main_game/UI/pause/button.png", "button", 280, 60, fill="green")
+img("main_game/UI/pause/button.png", "button", 136, 56, fill="green")
 img("main_game/UI/pause/slider_base.png", "bar", 254, 9, style="track")
 img("main_game/UI/pause/slider.png", "knob", 32, 32)
 for i, sym in enumerate(["heal", "laugh", "skull"]):

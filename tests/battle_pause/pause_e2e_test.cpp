@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real game, headless; the last line of its output as JSON.
+nlohmann::json run_game(const std::string& args) {
+    const std::string cmd = std::string("'") + GAME_BINARY + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const auto nl = out.rfind('\n');
+    return nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
+}
+
+class PauseE2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("pause_e2e-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Taps in window pixels of the 256 x 144 window (a quarter of the reference screen).
+    nlohmann::json battle(const std::string& taps, int frames) {
+        std::ofstream(dir_ / "taps.txt") << taps;
+        return run_game("--headless --window 256x144 --seed 5 --battle 0 --frames " + std::to_string(frames) +
+                        " --script '" + (dir_ / "taps.txt").string() + "' --save-dir '" +
+                        (dir_ / "s").string() + "'");
+    }
+    fs::path dir_;
+};
+
+// The pause button at the top left, then the pause's right-hand choice (retreat) under the plate.
+TEST_F(PauseE2eTest, PauseButtonThenRetreatReachesTheWorldMap) {
+    const nlohmann::json r = battle("600 down 0 10 10\n601 up 0\n700 down 0 92 91\n701 up 0\n", 900);
+    EXPECT_EQ(r["scene"], "menu") << r.dump();
+    EXPECT_FALSE(r.contains("battle"));
+}
+
+// Paused long enough for the time-out, the battle is still running after continue.
+TEST_F(PauseE2eTest, ThePausedBattleDoesNotTimeOut) {
+    const nlohmann::json r = battle("600 down 0 10 10\n601 up 0\n8000 down 0 128 91\n8001 up 0\n", 8300);
+    EXPECT_EQ(r["scene"], "main_game") << r.dump();
+    EXPECT_FALSE(r.contains("battle")) << "no result yet: the countdown stood still";
+}
+
+}  // namespace
