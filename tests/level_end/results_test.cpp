@@ -3,13 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/boss/boss.h"
 #include "battle/cart/cart.h"
+#include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/controller/game_timer.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/controls/battle_control.h"
 #include "battle/level_end/level_end_buttons.h"
 #include "battle/level_end/level_end_rules.h"
 #include "battle/level_end/level_end_screen.h"
+#include "battle/pause/pause_btn.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "tests/level_end/level_end_fixture.h"
@@ -323,6 +327,10 @@ TEST_F(LevelEndTest, TheBattlefieldIsCleared) {
     run(ctrltest::kCartRollFrames + 5);
     ASSERT_GT(world().count<battle::unit>(), 0);
     ASSERT_GT(world().count<battle::spawn_btn>(), 0);
+    ASSERT_GT(world().count<battle::boss>(), 0);
+    ASSERT_GT(world().count<battle::battle_control>(), 0);
+    ASSERT_GT(world().count<battle::PauseBtn>(), 0);
+    ASSERT_GT(world().count<battle::skeleton>(), 0);
     world().create<battle::damage_numbers>(100, 100, 0);
     world().send(ctrl->id(), 1);
     EXPECT_EQ(world().count<battle::unit>(), 0);
@@ -330,6 +338,10 @@ TEST_F(LevelEndTest, TheBattlefieldIsCleared) {
     EXPECT_EQ(world().count<battle::spawn_btn>(), 0);
     EXPECT_EQ(world().count<battle::game_timer>(), 0);
     EXPECT_EQ(world().count<battle::cart>(), 0);
+    EXPECT_EQ(world().count<battle::boss>(), 0);
+    EXPECT_EQ(world().count<battle::battle_control>(), 0);
+    EXPECT_EQ(world().count<battle::PauseBtn>(), 0);
+    EXPECT_EQ(world().count<battle::skeleton>(), 0);
     EXPECT_EQ(world().count<battle::damage_numbers>(), 1);
     EXPECT_EQ(world().count<battle::main_game_ctrl>(), 1);
     EXPECT_EQ(world().count<lvl_end_ctrl>(), 1);
