@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "framework/saved/saved_state.h"
 #include "framework/sprites/sprite_cache.h"
 #include "framework/state.h"
 #include "platform/ads.h"
@@ -65,6 +67,8 @@ struct Game final : engine::WorldContext {
     // The window, sound and input around the world; null when a test runs the logic alone.
     engine::Runtime* runtime = nullptr;
     std::unique_ptr<SpriteBackend> sprite_backend;
+    // Told after every saved map written, in the order of the writes (tests follow the order).
+    std::function<void(Saved)> on_saved;
     // Last, so it goes first: instances may still reach the state above while they are cleaned up.
     engine::World world;
 };

@@ -12,6 +12,7 @@
 #include "battle/controller/rig_textures.h"
 #include "battle/controller/spawn_btn.h"
 #include "battle/controls/battle_controls.h"
+#include "battle/level_end/lvl_end_ctrl.h"
 #include "battle/pause/pause_btn.h"
 #include "battle/pause/pause_ctrl.h"
 #include "battle/rules/levels.h"
@@ -409,6 +410,7 @@ void main_game_ctrl::end_battle(int win) {
     record_outcome(world(), r);
     engine::log_info(std::string("battle ended: ") + (win ? "win" : "defeat") + ", xp_pool " +
                      std::to_string(r.xp_pool));
+    open_level_end(world(), r);
 }
 
 void main_game_ctrl::on_alarm(int index) {

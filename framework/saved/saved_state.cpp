@@ -172,7 +172,10 @@ SavedMap& saved_map(FrameworkState& fw, Saved which) {
 
 bool save(Game& game, Saved which) {
     const std::string_view rel = saved_file(which);
-    if (engine::save_saved_map(game.paths.save_path(rel), saved_map(game.fw, which))) return true;
+    if (engine::save_saved_map(game.paths.save_path(rel), saved_map(game.fw, which))) {
+        if (game.on_saved) game.on_saved(which);
+        return true;
+    }
     engine::log_error("could not write " + std::string(rel));
     return false;
 }

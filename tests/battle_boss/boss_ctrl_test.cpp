@@ -45,14 +45,19 @@ TEST_F(BossBattleTest, PalisadeFallPansToTheBossWhoRunsOffAndWinsTheBattleOnce) 
 
     const double win_line = pan_end + ctrl->camera_width() + 100;
     int frames = 0;
+    // The level end takes the boss off in the frame of the win: his place just before it is read.
+    const engine::InstanceId boss_id = b->id();
+    double before_win = b->x;
     while (!ctrl->result && frames < 200) {
+        before_win = world().get<battle::boss>(boss_id)->x;
         run(1);
         ++frames;
     }
     ASSERT_TRUE(ctrl->result.has_value());
     EXPECT_EQ(ctrl->result->win, 1);
-    EXPECT_GT(b->x, win_line);
-    EXPECT_LE(b->x - 10, win_line);
+    EXPECT_LE(before_win, win_line);
+    EXPECT_GT(before_win + 10, win_line);
+    EXPECT_EQ(world().get<battle::boss>(boss_id), nullptr);
     EXPECT_EQ(ctrl->state().xp_pool, xp) << "the palisade pays nothing";
     const auto ended = ctrl->result->frame;
     run(30);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/controller/battle_rules.h"
@@ -258,10 +260,9 @@ TEST_F(CtrlTest, TimeOutKillsTheCommanderAndLosesTheBattle) {
     ASSERT_TRUE(ctrl->result);
     EXPECT_EQ(ctrl->result->win, 0);
     EXPECT_EQ(ctrl->result->frame, 120);
-    EXPECT_EQ(world().first<battle::game_timer>()->end_game, 1);
-    const auto* c = world().get<battle::skeleton>(ctrl->state().commander);
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->destroyed, 1);
+    // The level end has taken the timer and the dead commander off with the rest of the battle.
+    EXPECT_EQ(world().count<battle::game_timer>(), 0);
+    EXPECT_EQ(world().count<battle::skeleton>(), 0);
 }
 
 TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
@@ -319,12 +320,16 @@ class FullBattleTest : public CtrlTest {
         std::vector<std::pair<engine::InstanceId, std::pair<double, double>>> enemies;
         for (const unit* u : world().each<unit>()) enemies.push_back({u->id(), {u->max_hp, u->death_xp}});
         std::map<engine::InstanceId, double> hp;
+        std::set<engine::InstanceId> fallen;
         BattleRun r;
+        // Read up to the frame before the end: the level end then takes every unit off the field.
         for (int f = 0; f < 9000 && !ctrl->result; ++f) {
             run(1);
+            if (ctrl->result) break;
             for (const auto& [id, stats] : enemies) {
                 const unit* u = world().get<unit>(id);
                 if (u) hp[id] = u->cur_hp;
+                if (!u || u->destroyed) fallen.insert(id);
             }
         }
         EXPECT_TRUE(ctrl->result);
@@ -332,10 +337,9 @@ class FullBattleTest : public CtrlTest {
         r.result = *ctrl->result;
         r.credited = ctrl->state().strct_unit_damage.at("swordsman");
         for (const auto& [id, stats] : enemies) {
-            const unit* u = world().get<unit>(id);
             const double left = hp.count(id) ? std::max(0.0, hp[id]) : stats.first;
             r.dealt += stats.first - left;
-            if (!u || u->destroyed) r.xp_of_fallen += stats.second;
+            if (fallen.count(id)) r.xp_of_fallen += stats.second;
         }
         return r;
     }

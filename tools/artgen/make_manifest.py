@@ -203,7 +203,7 @@ img("main_game/UI/defeat/btn_leave.png", "button", 260, 80, fill="red", symbol="
 img("main_game/UI/win/skeleton_icon.png", "unit", 110, 110, unit="commander", side="ally", backdrop="circle")
 img("main_game/UI/win/stripe_xp.png", "bar", 97, 8, style="frame")
 img("main_game/UI/win/stripe_xp_full.png", "bar", 93, 4, style="fill", fill="FFFFFF")
-img("main_game/UI/win/lvl_plate.png", "plate", 70, 28, fill="bone", border=0)
+img("main_game/UI/win/lvl_plate.png", "plate", 64, 20, fill="bone", border=0)
 img("main_game/UI/win/new_unit/glow.png", "glow", 420, 420, fill="gold")
 img("main_game/UI/win/new_unit/text_dark.png", "plate", 360, 70, fill="plate_dark", border=0)
 img("main_game/UI/win/new_unit/btn.png", "button", 180, 64, fill="green")
