@@ -9,25 +9,13 @@
 #include <random>
 #include <string>
 
+#include "tests/support/run_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// The real game, headless, with fixed arguments; the last line of its output as JSON.
-nlohmann::json run_game(const std::string& args) {
-    const std::string cmd = std::string("'") + GAME_BINARY + "' " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const auto nl = out.rfind('\n');
-    return nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
-}
+using test_support::run_game;
 
 class BattleE2eTest : public ::testing::Test {
   protected:
