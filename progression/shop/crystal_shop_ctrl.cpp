@@ -14,7 +14,7 @@
 #include "platform/links.h"
 #include "progression/currency/btnBack.h"
 #include "progression/shop/crystal_shop_btn_andr.h"
-#include "progression/shop/item_panel.h"
+#include "progression/equipment/item_info.h"
 #include "progression/shop/shop_item_btn.h"
 #include "progression/shop/shop_sections.h"
 
@@ -114,7 +114,7 @@ void crystal_shop_ctrl::place_strip() {
 
 void crystal_shop_ctrl::global_press() {
     engine::World& w = world();
-    if (item_panel_open(w) || w.count<framework::dlg>() > 0) return;
+    if (w.count<item_info>() > 0 || w.count<framework::dlg>() > 0) return;
     pulse = 0;
     const framework::ViewGlobals v = view_of(w);
     const double px = mt_mouse_x;

@@ -13,7 +13,7 @@
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
 #include "progression/shop/crystal_shop_ctrl.h"
-#include "progression/shop/item_panel.h"
+#include "progression/equipment/item_info.h"
 #include "progression/shop/shop_layout.h"
 #include "progression/shop/shop_sections.h"
 
@@ -113,14 +113,14 @@ void shop_item_btn::release() {
     tap.held = false;
     if (!tap.is_tap(mt_mouse_x, mt_mouse_y)) return;
     if (in_info_zone(tap.py)) {
-        if (item_panel_open(w)) return;
+        if (w.count<item_info>() > 0) return;
         framework::play_effect(w, "click");
-        open_item_panel(w, idx, false);
+        open_item_info(w, idx, false);
         if (auto* s = w.first<crystal_shop_slider>()) s->pressed = false;
         return;
     }
     // nothing is bought behind an open panel
-    if (active != 1 || item_panel_open(w) || short_of_price()) return;
+    if (active != 1 || w.count<item_info>() > 0 || short_of_price()) return;
     framework::play_effect(w, "click");
     tap.start(1);
 }
@@ -152,7 +152,7 @@ void shop_item_btn::buy() {
     engine::SavedList inventory = up.list("inventory");
     inventory.emplace_back(idx);
     up.set("inventory", std::move(inventory));
-    if (!item_panel_open(world())) open_item_panel(world(), idx, true);
+    if (world().count<item_info>() == 0) open_item_info(world(), idx, true);
     game->fw.mark_new.set("item", 1);
     framework::save(*game, framework::Saved::mark_new);
     framework::save(*game, framework::Saved::user_params);

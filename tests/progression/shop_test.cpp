@@ -10,7 +10,7 @@
 #include "progression/currency/btnBack.h"
 #include "progression/shop/crystal_shop_btn_andr.h"
 #include "progression/shop/crystal_shop_ctrl.h"
-#include "progression/shop/item_panel.h"
+#include "progression/equipment/item_info.h"
 #include "progression/shop/shop_item_btn.h"
 #include "progression/shop/shop_layout.h"
 #include "progression/shop/shop_sections.h"
@@ -20,7 +20,7 @@ namespace {
 
 using progression::crystal_shop_ctrl;
 using progression::shop_item_btn;
-using progression::shop_item_info;
+using progression::item_info;
 
 framework::item_record item(const std::string& slot, double price = 100, const std::string& currency = "money") {
     framework::item_record r;
@@ -158,7 +158,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceSpendsItAddsTheItemAndOpensThePanelWit
     const engine::SavedList inv = inventory();
     EXPECT_EQ(inv.back(), engine::SavedValue(0));
     EXPECT_EQ(fw().mark_new.number("item", 0), 1);
-    auto* panel = world().first<shop_item_info>();
+    auto* panel = world().first<item_info>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->item_idx, 0);
     EXPECT_EQ(panel->need_equip_btn, 1);
@@ -170,24 +170,24 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceSpendsItAddsTheItemAndOpensThePanelWit
     EXPECT_EQ(fw().mark_new.number("item", 0), 1);
 
     // the panel's Equip wears it
-    tap(world().get<progression::shop_item_info_btn>(panel->equip_btn)->x,
-        world().get<progression::shop_item_info_btn>(panel->equip_btn)->y);
+    tap(world().get<progression::item_info_btn>(panel->btn_equip)->x,
+        world().get<progression::item_info_btn>(panel->btn_equip)->y);
     frames(12);
-    EXPECT_EQ(world().count<shop_item_info>(), 0);
+    EXPECT_EQ(world().count<item_info>(), 0);
     EXPECT_EQ(fw().user_params.number("head", -4), 0);
     // the bought item stays on the strip, owned: its upper part opens the panel without Equip
     ASSERT_NE(button(0), nullptr);
     tap(595, 190);
-    panel = world().first<shop_item_info>();
+    panel = world().first<item_info>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->need_equip_btn, 0);
     tap(40, 300);  // beside the panel
     frames();
-    EXPECT_EQ(world().count<shop_item_info>(), 0);
+    EXPECT_EQ(world().count<item_info>(), 0);
     // its lower part does nothing now
     tap(595, 258.5);
     frames(12);
-    EXPECT_EQ(world().count<shop_item_info>(), 0);
+    EXPECT_EQ(world().count<item_info>(), 0);
     EXPECT_EQ(inventory().size(), inv.size());
 }
 
@@ -204,7 +204,7 @@ TEST_F(ShopTest, OneCrystalShortBlinksTheCrystalCounterAndChangesNothing) {
     EXPECT_EQ(crystals(), 119);
     EXPECT_EQ(inventory().size(), owned);
     EXPECT_EQ(button(10)->active, 1);
-    EXPECT_EQ(world().count<shop_item_info>(), 0);
+    EXPECT_EQ(world().count<item_info>(), 0);
 }
 
 TEST_F(ShopTest, APressThatMovesFivePixelsIsNoTap) {
@@ -216,7 +216,7 @@ TEST_F(ShopTest, APressThatMovesFivePixelsIsNoTap) {
     up();
     frames(12);
     EXPECT_EQ(money(), 5000);
-    EXPECT_EQ(world().count<shop_item_info>(), 0);
+    EXPECT_EQ(world().count<item_info>(), 0);
 }
 
 // Mended: an item that reaches the inventory by another way while its press animation runs is not
