@@ -16,14 +16,34 @@ namespace framework {
 
 namespace {
 
-constexpr std::array<LayoutPos, 4> kTextPos = {{{512, 167.5}, {512, 264.5}, {512, 324.5}, {512, 288.5}}};
-constexpr std::array<LayoutPos, 3> kPicPos = {{{343, 311.5}, {512, 253.5}, {512, 169.5}}};
-constexpr std::array<LayoutPos, 7> kBtnPos = {
-    {{645, 346.5}, {639, 449.5}, {509, 325.5}, {512, 441.5}, {241, 458.5}, {512, 458.5}, {783, 458.5}}};
+// One entry a line, each led by its table and index: the desktop layout tool rewrites them in place.
+// clang-format off
+constexpr LayoutPos kTextPos[] = {
+    /* text 0 */ {512, 167.5},
+    /* text 1 */ {512, 264.5},
+    /* text 2 */ {512, 324.5},
+    /* text 3 */ {512, 288.5},
+};
+constexpr LayoutPos kPicPos[] = {
+    /* pic 0 */ {343, 311.5},
+    /* pic 1 */ {512, 253.5},
+    /* pic 2 */ {512, 169.5},
+};
+constexpr LayoutPos kBtnPos[] = {
+    /* btn 0 */ {645, 346.5},
+    /* btn 1 */ {639, 449.5},
+    /* btn 2 */ {509, 325.5},
+    /* btn 3 */ {512, 441.5},
+    /* btn 4 */ {241, 458.5},
+    /* btn 5 */ {512, 458.5},
+    /* btn 6 */ {783, 458.5},
+};
+// clang-format on
 constexpr double kCloseInset = 15;
+constexpr std::uint32_t kLayoutTint = 0x40FF40;
 
 template <std::size_t N>
-LayoutPos from_table(const std::array<LayoutPos, N>& table, int ind, const char* what) {
+LayoutPos from_table(const LayoutPos (&table)[N], int ind, const char* what) {
     if (ind >= 0 && static_cast<std::size_t>(ind) < N) return table[static_cast<std::size_t>(ind)];
     engine::log_error(std::string("no ") + what + " position " + std::to_string(ind));
     return {kRefWidth / 2, kRefHeight / 2};
@@ -179,6 +199,16 @@ dlg* open_dialog(engine::World& world, std::string_view name) {
     return d;
 }
 
+void dlg_btn::press() {
+    if (!layout_press(*this, layout)) base_press();
+}
+
+void dlg_btn::step() {
+    btn::step();
+    layout_step(*this, layout, LayoutTable::btn, ind);
+    image_blend = layout.on ? kLayoutTint : engine::kWhite;
+}
+
 void dlg_btn::user(int message) {
     if (message != kClickMessage) return;
     switch (use) {
@@ -197,6 +227,7 @@ void dlg_btn::draw() {
     engine::Renderer* r = renderer_of(world());
     if (!r) return;
     draw_own_image(*this);
+    layout_draw_guides(*this, layout);
     const std::int64_t text = shared_image(world(), label);
     if (r->image_exists(text))
         r->draw_image(text, 0, x, y, image_xscale, image_yscale, 0, engine::kWhite, image_alpha);
@@ -216,10 +247,12 @@ void dlg_text::draw() {
     engine::Renderer* r = renderer_of(world());
     const std::int64_t image = shared_image(world(), spr_text);
     if (r && r->image_exists(image)) r->draw_image(image, 0, x, y, 1, 1, 0, col, image_alpha);
+    layout_draw_guides(*this, layout);
 }
 
 void dlg_pic::draw() {
     draw_own_image(*this);
+    layout_draw_guides(*this, layout);
 }
 
 void yes_exit(engine::World& world) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/dialogs/dlg_layout_tool.h"
 #include "framework/touch/btn.h"
 #include "framework/touch/touchable.h"
 
@@ -15,10 +16,6 @@ inline constexpr int kDlgDepth = -14000;
 inline constexpr int kDlgClose = 0;
 inline constexpr int kDlgBuild = 1;
 
-struct LayoutPos {
-    double x = 0;
-    double y = 0;
-};
 // Positions of the parts' centres by index, in the reference space. An index outside its table is
 // logged and gives the scene's centre.
 LayoutPos get_text_pos(int ind);
@@ -49,6 +46,10 @@ class dlg_btn final : public btn {
     int ind = 0;
     int label = -1;
     DlgAction use = DlgAction::none;
+    LayoutEdit layout;
+    void press() override;
+    void global_release() override { layout_release(layout); }
+    void step() override;
     void user(int message) override;
     void draw() override;
 };
@@ -60,13 +61,21 @@ class dlg_text final : public touchable {
     int ind = 0;
     int spr_text = -1;
     std::uint32_t col = 0xFFFFFF;
+    LayoutEdit layout;
     std::optional<Box> touch_box() const override;
+    void press() override { layout_press(*this, layout); }
+    void global_release() override { layout_release(layout); }
+    void step() override { layout_step(*this, layout, LayoutTable::text, ind); }
     void draw() override;
 };
 
 class dlg_pic final : public touchable {
   public:
     int ind = 0;
+    LayoutEdit layout;
+    void press() override { layout_press(*this, layout); }
+    void global_release() override { layout_release(layout); }
+    void step() override { layout_step(*this, layout, LayoutTable::pic, ind); }
     void draw() override;
 };
 

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include <SDL_keycode.h>
+
+#include "engine/core/log.h"
 #include "engine/files/saved_map.h"
+#include "engine/files/text_file.h"
 #include "framework/dialogs/captcha.h"
 #include "framework/dialogs/dlg.h"
+#include "framework/dialogs/dlg_layout_tool.h"
 #include "framework/dialogs/menu_buttons.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/bg.h"
@@ -235,6 +240,106 @@ TEST(Links, OnlyHttpsAndStoreLinksAreHandedOn) {
         EXPECT_EQ(links.open(url), ok) << url;
     }
     EXPECT_EQ(handed, 3);
+}
+
+// The layout tool works on a copy of the tables' source in a project folder of its own.
+class DialogLayoutTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        source = project.path() / "framework/dialogs/dlg.cpp";
+        std::filesystem::create_directories(source.parent_path());
+        std::filesystem::copy_file(framework::layout_source(GAME_SOURCE_DIR), source);
+        g->fw.project_directory = project.path().string();
+    }
+    void key(SDL_Keycode k) {
+        runtime->input().key_down(k);
+        run();
+        runtime->input().key_up(k);
+        runtime->input().begin_frame();
+    }
+    void drag(double x1, double y1, double x2, double y2) {
+        auto& t = frame.touch[0];
+        t = {true, true, false, x1, y1};
+        run();
+        t = {true, false, false, x2, y2};
+        run();
+        t = {false, false, true, x2, y2};
+        run();
+    }
+    std::string text() { return engine::read_text_file(source).value_or(""); }
+    fwtest::TempDir project;
+    std::filesystem::path source;
+};
+
+TEST_F(DialogLayoutTest, TabLetsAPartBeDraggedWithSnappingAndHomeWritesItsEntry) {
+    framework::open_dialog(world(), "exit");
+    run(2);
+    auto* ok = world().first<dlg_btn>();
+    auto* question = world().first<dlg_text>();
+    ASSERT_TRUE(ok && question);
+    key(SDLK_TAB);
+    ASSERT_TRUE(ok->layout.on && question->layout.on) << "every part toggles";
+
+    // in layout mode the OK button moves instead of ending the game
+    drag(509, 325.5, 560, 360);
+    run(12);
+    EXPECT_FALSE(runtime->system().quit_requested());
+    EXPECT_DOUBLE_EQ(ok->x, 560);
+    EXPECT_DOUBLE_EQ(ok->y, 360);
+    // a text within 15 units of the centre takes the centre
+    drag(512, 264.5, 526, 300);
+    EXPECT_DOUBLE_EQ(question->x, 512);
+    EXPECT_DOUBLE_EQ(question->y, 300);
+
+    std::vector<std::string> saved;
+    auto old = engine::set_log_sink([&](engine::LogLevel, std::string_view m) {
+        if (m.starts_with("save: ")) saved.emplace_back(m);
+    });
+    key(SDLK_HOME);
+    engine::set_log_sink(old);
+    EXPECT_EQ(saved.size(), 2u);
+    const std::string src = text();
+    EXPECT_NE(src.find("    /* btn 2 */ {560, 360},\n"), std::string::npos);
+    EXPECT_NE(src.find("    /* text 1 */ {512, 300},\n"), std::string::npos);
+    EXPECT_NE(src.find("    /* btn 3 */ {512, 441.5},\n"), std::string::npos) << "other entries stay";
+
+    // Tab again: the button acts again
+    key(SDLK_TAB);
+    tap(ok->x, ok->y);
+    EXPECT_TRUE(runtime->system().quit_requested());
+}
+
+TEST_F(DialogLayoutTest, ADraggedButtonTakesTheRowThenTheColumnOfAnother) {
+    framework::open_dialog(world(), "exit");
+    run(2);
+    auto* ok = world().first<dlg_btn>();
+    ASSERT_NE(ok, nullptr);
+    auto* other = world().create<dlg_btn>(700, 400, ok->depth);
+    other->sprite_index = ok->sprite_index;
+    key(SDLK_TAB);
+    drag(509, 325.5, 509 + 195, 325.5 + 66);  // to (704, 391.5): within 10 of both
+    EXPECT_DOUBLE_EQ(ok->x, 700);
+    EXPECT_DOUBLE_EQ(ok->y, 400);
+}
+
+TEST_F(DialogLayoutTest, NothingIsWrittenWithoutAReadableSourceOrOffTheDesktop) {
+    const std::string before = text();
+    std::string edited = before;
+    EXPECT_FALSE(framework::replace_layout_entry(edited, framework::LayoutTable::btn, 7, {1, 2}));
+    EXPECT_EQ(edited, before);
+    EXPECT_FALSE(framework::save_layout_entry(project.path(), framework::LayoutTable::btn, 7, {1, 2}));
+    EXPECT_EQ(text(), before);
+
+    std::filesystem::remove(source);
+    EXPECT_FALSE(framework::save_layout_entry(project.path(), framework::LayoutTable::btn, 0, {1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(source)) << "a failed read never leaves an emptied file";
+
+    g->device.system = platform::System::android;
+    framework::open_dialog(world(), "exit");
+    run(2);
+    key(SDLK_TAB);
+    EXPECT_FALSE(world().first<dlg_btn>()->layout.on);
 }
 
 }  // namespace
