@@ -215,6 +215,12 @@ void unit::go_from_cart() {
     }
 }
 
+void unit::head_for(BattleTarget& t, int k, double dx, double dy) {
+    t.claim_slot(k, id());
+    target = slot_target{dx, dy, t.id(), k};
+    action = UnitState::move_to_target;
+}
+
 void unit::move_find_target() {
     bool waiting = false;
     bool found = false;
@@ -228,9 +234,7 @@ void unit::move_find_target() {
                 switch_move_anim("idle");
                 waiting = true;
             } else {
-                c->claim_slot(k, id());
-                target = slot_target{probe.x + 20 - c->x, y - c->y, c->id(), k};
-                action = UnitState::move_to_target;
+                head_for(*c, k, probe.x + 20 - c->x, y - c->y);
                 found = true;
             }
             break;
@@ -243,9 +247,7 @@ void unit::move_find_target() {
         if (BattleTarget* e = find_nearest_enemy(*this, flags)) {
             const int k = e->first_free_slot();
             const attack_slot& s = e->attack_slots[static_cast<std::size_t>(k)];
-            e->claim_slot(k, id());
-            target = slot_target{s.dx, s.dy, e->id(), k};
-            action = UnitState::move_to_target;
+            head_for(*e, k, s.dx, s.dy);
             found = true;
         }
     }

@@ -107,6 +107,8 @@ class unit : public BattleTarget {
     void build_sound_names();
 
   protected:
+    // Claims slot `k` of `t` and walks to the point (dx, dy) from it.
+    void head_for(BattleTarget& t, int k, double dx, double dy);
     void clear_target();
     void release_target_slot();
     void face_movement();

@@ -53,9 +53,7 @@ void mud::move_find_target() {
             waiting = true;
         } else {
             // It attacks from where it stands.
-            c->claim_slot(k, id());
-            target = slot_target{x - c->x, y - c->y, c->id(), k};
-            action = UnitState::move_to_target;
+            head_for(*c, k, x - c->x, y - c->y);
             found = true;
         }
         break;
@@ -65,9 +63,7 @@ void mud::move_find_target() {
         if (BattleTarget* e = find_nearest_enemy(*this, SearchFlags{})) {
             if (const int k = e->first_free_slot(); k >= 0) {
                 const attack_slot& sl = e->attack_slots[static_cast<std::size_t>(k)];
-                e->claim_slot(k, id());
-                target = slot_target{sl.dx, sl.dy, e->id(), k};
-                action = UnitState::move_to_target;
+                head_for(*e, k, sl.dx, sl.dy);
                 found = true;
             }
         }
