@@ -74,6 +74,27 @@ inline constexpr int kSprEquipFrameFrames = 4;
 inline constexpr int kSprEquipItemsFrames = 35;
 inline constexpr int kSprEqRollArrowFrames = 2;
 
+// Every strip the art holds, so an image loads split into its frames wherever it is loaded.
+struct ImageStrip {
+    std::string_view path;
+    int frames;
+};
+inline constexpr ImageStrip kImageStrips[] = {
+    ImageStrip{"start/logo_anim.png", 16},
+    ImageStrip{"UI/spr_load.png", 11},
+    ImageStrip{"main_game/projectiles/spr_archer_arrow.png", 2},
+    ImageStrip{"main_game/projectiles/spr_scarecrow_spittle.png", 2},
+    ImageStrip{"unit_sel/cart_cell.png", 4},
+    ImageStrip{"main_game/equipment/spr_equip_frame.png", 4},
+    ImageStrip{"main_game/equipment/spr_equip_items2.png", 35},
+    ImageStrip{"main_game/equipment/spr_eq_roll_arrow.png", 2},
+};
+inline int image_frames_of(std::string_view path) {
+    for (const ImageStrip& s : kImageStrips)
+        if (s.path == path) return s.frames;
+    return 1;
+}
+
 // Every file the game may load, relative to the data folder.
 inline constexpr std::array<std::string_view, 329> kImages = {
     "start/logo_anim.png",

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/files/paths.h"
 #include "engine/gfx/renderer.h"
+#include "framework/assets/asset_names.h"
 
 namespace framework {
 
@@ -24,7 +25,7 @@ FileSpriteBackend::~FileSpriteBackend() {
 ImageHandle FileSpriteBackend::load_image(const std::string& path) {
     const auto file = paths_.find(path);
     if (!file) return kNoSprite;
-    const ImageHandle image = renderer_.load_image(*file);
+    const ImageHandle image = renderer_.load_image(*file, assets::image_frames_of(path));
     if (image != engine::kNoImage) renderer_.center_origin(image);
     return image == engine::kNoImage ? kNoSprite : image;
 }

@@ -113,19 +113,26 @@ void item_info::build() {
     }
     built_ = true;
     engine::World& w = world();
-    auto text = [&w](std::string_view key, int size, int box_w = 0, int box_h = 0) {
-        return framework::render_text_fit(w, size, framework::localize(w, key), kTextStyle, box_w, box_h);
+    engine::Renderer* r = framework::renderer_of(w);
+    // every text of the panel is placed by its centre
+    auto centred = [r](std::int64_t image) {
+        if (r && r->image_exists(image)) r->center_origin(image);
+        return image;
+    };
+    auto text = [&](std::string_view key, int size, int box_w = 0, int box_h = 0) {
+        return centred(framework::render_text_fit(w, size, framework::localize(w, key), kTextStyle, box_w, box_h));
     };
     name_text = text(item_name_key(item_idx), 30, 400, 40);
     set_text = text(item_set_key(item_idx, item->type), 20, 400, 28);
-    desc_text = framework::render_text_fit(w, 18, framework::localize(w, "item_desc_" + std::to_string(item_idx)),
-                                           kTextStyle, kDescW, item->skill >= 0 ? kDescHWithSpell : kDescH);
+    desc_text = centred(framework::render_text_fit(w, 18,
+                                                   framework::localize(w, "item_desc_" + std::to_string(item_idx)),
+                                                   kTextStyle, kDescW, item->skill >= 0 ? kDescHWithSpell : kDescH));
     for (const char* key : kStatKeys) {
         fw->sprites.loadSprite(stat_icon(key), stat_icon(key));
         const auto it = item->params.find(key);
         const bool has = it != item->params.end();
         stat_labels.push_back(has ? text(key, 16, 95, 22) : -1);
-        stat_values.push_back(has ? framework::render_text_fit(w, 20, percent_text(it->second), kTextStyle) : -1);
+        stat_values.push_back(has ? centred(framework::render_text_fit(w, 20, percent_text(it->second), kTextStyle)) : -1);
     }
     if (item->skill >= 0) {
         fw->sprites.loadSprite(kSkillBase, kSkillBase);

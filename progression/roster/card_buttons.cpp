@@ -17,6 +17,7 @@
 #include "framework/startup/startup.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
+#include "progression/equipment/equip_art.h"
 #include "progression/roster/sq_upgr_btn.h"
 #include "progression/roster/sq_upgr_ctrl.h"
 
@@ -280,13 +281,7 @@ void sq_upgr_btn_try::draw() {
         draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false,
                     tint);
     if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin)) {
-        // The spinner is a strip of equal frames side by side.
-        const int w = r->image_width(spin);
-        const int h = r->image_height(spin);
-        const double part =
-            w >= assets::kSprLoadFrames * h ? static_cast<double>(w) / assets::kSprLoadFrames : w;
-        const double left = part < w ? std::floor(spinner) * part : 0;
-        r->draw_image_part(spin, 0, left, 0, part, h, x - part * s / 2, y - h * s / 2, s, s);
+        draw_art(*r, spin, assets::kSprLoadFrames, static_cast<int>(std::floor(spinner)), x, y, s);
     }
 }
 

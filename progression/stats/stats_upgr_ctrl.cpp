@@ -14,6 +14,7 @@
 #include "framework/state.h"
 #include "framework/text/localisation.h"
 #include "progression/currency/btnBack.h"
+#include "progression/equipment/equip_art.h"
 
 namespace progression {
 
@@ -83,19 +84,6 @@ std::int64_t text(const engine::World& w, int size, const std::string& s, int bw
 
 void draw_at(engine::Renderer& r, std::int64_t image, double x, double y, double scale = 1) {
     if (r.image_exists(image)) r.draw_image(image, 0, x, y, scale, scale);
-}
-
-// One frame of a strip of equal frames side by side, centred on (x, y).
-void draw_strip_frame(engine::Renderer& r, std::int64_t image, int frames, int frame, double x, double y,
-                      double scale) {
-    if (!r.image_exists(image) || frames < 1) return;
-    const double w = r.image_width(image);
-    const double h = r.image_height(image);
-    const bool strip = w >= frames * h;
-    const double part_w = strip ? w / frames : w;
-    const int f = strip ? std::clamp(frame, 0, frames - 1) : 0;
-    r.draw_image_part(image, 0, f * part_w, 0, part_w, h, x - part_w * scale / 2, y - h * scale / 2, scale,
-                      scale);
 }
 
 void draw_badge(const engine::Instance& b, engine::Renderer& r, const framework::FrameworkState& fw) {
@@ -315,10 +303,10 @@ void stats_upgr_ctrl::draw_card(const skill_card& c, double cy) const {
         static_cast<std::size_t>(item) < fw->item_pool.size() ? fw->item_pool[item].rare_lvl : 0;
     const double ix = rx + 160;
     const double iy = cy + 40;
-    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipFrame)), assets::kSprEquipFrameFrames, rarity,
-                     ix, iy, kItemScale);
-    draw_strip_frame(*r, img(*fw, std::string(assets::kSprEquipItems)), assets::kSprEquipItemsFrames, item,
-                     ix, iy, kItemScale);
+    draw_art(*r, img(*fw, std::string(assets::kSprEquipFrame)), assets::kSprEquipFrameFrames,
+             std::clamp(rarity, 0, assets::kSprEquipFrameFrames - 1), ix, iy, kItemScale);
+    draw_art(*r, img(*fw, std::string(assets::kSprEquipItems)), assets::kSprEquipItemsFrames, item, ix, iy,
+             kItemScale);
 }
 
 void stats_upgr_ctrl::draw_set_up() const {

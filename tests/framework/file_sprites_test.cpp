@@ -7,6 +7,7 @@
 #include "engine/app/runtime.h"
 #include "engine/gfx/renderer.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "framework/assets/asset_names.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 
@@ -80,6 +81,29 @@ TEST(FileSprites, ImagesAndSkeletonsShareTheCacheAndFailuresAreToldOnce) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// A strip of the art is split into its frames by whoever loads it, so frame n draws one picture.
+TEST(FileSprites, StripsOfTheArtLoadSplitIntoTheirFrames) {
+    engine::CommandLine cl;
+    cl.headless = true;
+    engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+    ASSERT_TRUE(runtime.ok());
+    framework::GameOptions o;
+    o.paths.set_save_dir(fs::temp_directory_path() / ("file_sprites-strips-" + std::to_string(::getpid())));
+    o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+    framework::Game game(std::move(o));
+    framework::attach_runtime(game, runtime);
+    engine::Renderer& gfx = runtime.gfx();
+    for (const assets::ImageStrip& strip : assets::kImageStrips) {
+        const auto s = game.fw.sprites.loadSprite(std::string(strip.path), std::string(strip.path));
+        ASSERT_FALSE(s.placeholder) << strip.path;
+        EXPECT_EQ(gfx.image_frames(s.image), strip.frames) << strip.path;
+        EXPECT_DOUBLE_EQ(gfx.origin(s.image).x, gfx.image_width(s.image) / 2.0) << strip.path;
+    }
+    EXPECT_EQ(gfx.image_frames(game.fw.sprites.loadSprite("UI/btn_close.png", "btn_close").image), 1);
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("file_sprites-strips-" + std::to_string(::getpid())), ec);
 }
 
 }  // namespace
