@@ -19,7 +19,7 @@ namespace {
 constexpr int kSeedCount = 100;
 constexpr double kOverlayLeft = 300;  // from the right edge
 
-void log_pair(const char* key, double value) {
+void log_pair(const char* key, const nlohmann::json& value) {
     engine::log_info(nlohmann::json::array({key, value}).dump());
 }
 
