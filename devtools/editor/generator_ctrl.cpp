@@ -133,8 +133,8 @@ void generator_ctrl::spawn_tower(const preset_pick& pick, double x, double y) {
     const std::size_t slots = t->saved_params->slots.size();
     if (pick.garrison.size() != slots)
         engine::log_warning("generator: tower level " + std::to_string(pick.lvl) + " has " +
-                            std::to_string(slots) + " slot offsets for " + std::to_string(pick.garrison.size()) +
-                            " garrison places");
+                            std::to_string(slots) + " slot offsets for " +
+                            std::to_string(pick.garrison.size()) + " garrison places");
     t->childs.assign(slots, engine::none);
     for (std::size_t k = 0; k < slots && k < pick.garrison.size(); ++k) {
         if (!pick.garrison[k]) continue;
@@ -148,8 +148,10 @@ void generator_ctrl::spawn_tower(const preset_pick& pick, double x, double y) {
 
 double generator_ctrl::spawn_preset(const Preset& preset, double x) {
     const PresetLayout layout = layout_preset(preset, x);
-    const std::pair<const char*, const std::vector<PlacedPick>*> groups[] = {
-        {"melee", &layout.melee}, {"wall", &layout.walls}, {"range", &layout.ranged}, {"tower", &layout.towers}};
+    const std::pair<const char*, const std::vector<PlacedPick>*> groups[] = {{"melee", &layout.melee},
+                                                                             {"wall", &layout.walls},
+                                                                             {"range", &layout.ranged},
+                                                                             {"tower", &layout.towers}};
     for (const auto& [label, group] : groups) {
         Preset picks;
         for (const PlacedPick& p : *group) picks.push_back(preset[p.pick]);

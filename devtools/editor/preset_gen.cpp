@@ -50,7 +50,8 @@ void fill_garrison(preset_pick& tower, const GenSettings& s, int d, double& budg
         add_unit_candidates(options, "archer", d, budget);
         if (s.lvl_num > 10) add_unit_candidates(options, "mage", d, budget);
         if (options.empty()) return;
-        const preset_pick& g = options[static_cast<std::size_t>(rng.integer(static_cast<int>(options.size()) - 1))];
+        const preset_pick& g =
+            options[static_cast<std::size_t>(rng.integer(static_cast<int>(options.size()) - 1))];
         budget -= g.weight;
         tower.garrison[static_cast<std::size_t>(k)] = garrison_pick{g.type, g.lvl};
     }
@@ -241,8 +242,9 @@ PresetLayout layout_preset(const Preset& preset, double x) {
 }
 
 std::vector<SpawnPoint> plan_level(const GenSettings& s, int spawn_point_cnt, int seed) {
-    const long long d = std::llround(s.difficulty);
-    GenRandom rng(static_cast<std::uint64_t>(static_cast<long long>(seed) * d * s.lvl_num));
+    // Wrapping unsigned product: the signed one for every reachable level, never an overflow.
+    const auto d = static_cast<std::uint64_t>(std::llround(s.difficulty));
+    GenRandom rng(static_cast<std::uint64_t>(seed) * d * static_cast<std::uint64_t>(s.lvl_num));
     std::vector<SpawnPoint> points;
     double x = kFirstPointX;
     for (int i = 0; i < spawn_point_cnt; ++i) {

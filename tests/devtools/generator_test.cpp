@@ -106,7 +106,8 @@ TEST(Generator, GenerateReplacesTheLevelWithThePlan) {
     ASSERT_FALSE(ed.all<ed_tower>().empty());
     for (const ed_tower* t : ed.all<ed_tower>()) {
         EXPECT_EQ(t->lvl, 1);
-        EXPECT_DOUBLE_EQ(t->saved_params->health_point, cfg.at("tower").parameters[1].health_point * std::sqrt(20.0));
+        EXPECT_DOUBLE_EQ(t->saved_params->health_point,
+                         cfg.at("tower").parameters[1].health_point * std::sqrt(20.0));
         ASSERT_EQ(t->childs.size(), 3u);
         ASSERT_TRUE(ed.world().exists(t->childs[0]));
         const auto* guard = ed.world().get<ed_unit>(t->childs[0]);
@@ -155,7 +156,8 @@ TEST(Generator, ShippedTowersHaveOneOffsetPerSlot) {
     const auto& towers = ed.game->fw.enemy_unit_config.at("tower").parameters;
     ASSERT_GE(towers.size(), 4u);
     for (int l = 0; l < 4; ++l)
-        EXPECT_EQ(towers[static_cast<std::size_t>(l)].slots.size(), static_cast<std::size_t>(get_tower_slot_cnt(l)));
+        EXPECT_EQ(towers[static_cast<std::size_t>(l)].slots.size(),
+                  static_cast<std::size_t>(get_tower_slot_cnt(l)));
 }
 
 }  // namespace

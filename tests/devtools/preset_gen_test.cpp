@@ -1,10 +1,10 @@
+#include "devtools/editor/preset_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
 #include <set>
-
-#include "devtools/editor/preset_gen.h"
 
 namespace {
 
@@ -39,11 +39,12 @@ TEST(PresetRules, ValuesByLevelNumber) {
         std::size_t types;
     };
     // Floor division matters below 1: truncation would give n 0 a difficulty of 0.
-    const Row rows[] = {{-3, -1, 2, 0, -1, 2}, {-2, 1, 3, 0, -1, 2}, {0, 5, 2, 0, 0, 2},  {1, 2, 3, 0, 0, 2},
-                        {2, 4, 4, 0, 0, 2},    {3, 6, 5, 0, 0, 2},   {4, 8, 3, 0, 0, 2},  {5, 10, 4, 0, 0, 2},
-                        {6, 7, 5, 0, 0, 3},    {10, 15, 6, 1, 0, 3}, {11, 12, 7, 1, 0, 4}, {15, 20, 8, 1, 1, 4},
-                        {16, 17, 9, 1, 1, 5},  {20, 25, 10, 1, 1, 5}, {30, 35, 14, 1, 2, 5}, {45, 50, 20, 1, 3, 5},
-                        {50, 55, 22, 1, 3, 5}};
+    const Row rows[] = {{-3, -1, 2, 0, -1, 2}, {-2, 1, 3, 0, -1, 2},  {0, 5, 2, 0, 0, 2},
+                        {1, 2, 3, 0, 0, 2},    {2, 4, 4, 0, 0, 2},    {3, 6, 5, 0, 0, 2},
+                        {4, 8, 3, 0, 0, 2},    {5, 10, 4, 0, 0, 2},   {6, 7, 5, 0, 0, 3},
+                        {10, 15, 6, 1, 0, 3},  {11, 12, 7, 1, 0, 4},  {15, 20, 8, 1, 1, 4},
+                        {16, 17, 9, 1, 1, 5},  {20, 25, 10, 1, 1, 5}, {30, 35, 14, 1, 2, 5},
+                        {45, 50, 20, 1, 3, 5}, {50, 55, 22, 1, 3, 5}};
     for (const Row& r : rows) {
         EXPECT_EQ(level_difficulty(r.n), r.d) << r.n;
         EXPECT_EQ(spawn_point_count(r.n), r.c) << r.n;
@@ -127,8 +128,8 @@ preset_pick pick(const char* type, int lvl = 1) {
 }
 
 TEST(LayoutPreset, GroupsStandLeftToRight) {
-    const Preset p = {pick("swordsman"), pick("archer"), pick("swordsman"), pick("wall", 0),
-                      pick("swordsman"), pick("spearman")};
+    const Preset p = {pick("swordsman"), pick("archer"),    pick("swordsman"),
+                      pick("wall", 0),   pick("swordsman"), pick("spearman")};
     const PresetLayout l = layout_preset(p, 1500);
     auto at = [](const std::vector<PlacedPick>& g) {
         std::vector<std::array<double, 3>> out;
