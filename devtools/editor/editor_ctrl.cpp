@@ -127,8 +127,12 @@ engine::ImageId editor_ctrl::text_image(const std::string& text) {
 engine::ImageId editor_ctrl::skeleton_texture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     engine::Renderer* r = editor_renderer(world());
-    if (!r) return engine::kNoImage;
-    const engine::ImageId img = r->load_image(path);
+    framework::Game* game = editor_game(world());
+    if (!r || !game) return engine::kNoImage;
+    // part images are named relative to the data folder, wherever the game was started from
+    const auto file = game->paths.find(path);
+    const engine::ImageId img = file ? r->load_image(*file) : engine::kNoImage;
+    if (!file) engine::log_error("editor: no image " + path);
     textures_[path] = img;
     return img;
 }

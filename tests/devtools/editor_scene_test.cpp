@@ -256,4 +256,12 @@ TEST(EditorScene, AutosaveAfterAMinuteWritesUnitsAndRewardsButNotTime) {
     EXPECT_EQ(file[0]["time"], 75);
 }
 
+// Part images of walls and towers come from the data folder, not from wherever the game was started.
+TEST(EditorScene, ConstructionArtLoadsFromTheDataFolder) {
+    Editor ed(0);
+    ed.frames();
+    EXPECT_NE(ed.ctrl().skeleton_texture("main_game/constructions/walls/wall_1/flag.png"), engine::kNoImage);
+    EXPECT_EQ(ed.ctrl().skeleton_texture("main_game/constructions/walls/wall_1/none.png"), engine::kNoImage);
+}
+
 }  // namespace
