@@ -124,6 +124,16 @@ class BattleHarness {
     void run(int frames) {
         for (int i = 0; i < frames; ++i) world.run_frame();
     }
+    // Frames until `done` holds, at most `limit`; how many ran.
+    template <class Pred>
+    int run_until(Pred done, int limit) {
+        int f = 0;
+        while (!done() && f < limit) {
+            world.run_frame();
+            ++f;
+        }
+        return f;
+    }
 
     engine::World world;
     battle::BattleState state;

@@ -32,16 +32,6 @@ unit* standing_ally(BattleHarness& h, const std::string& type, double x, double 
     return a;
 }
 
-template <class Pred>
-int run_until(BattleHarness& h, Pred done, int limit) {
-    int f = 0;
-    while (!done() && f < limit) {
-        h.run(1);
-        ++f;
-    }
-    return f;
-}
-
 battle::tower* garrison_tower(BattleHarness& h, double x, double vision_add) {
     auto* t = h.construction<battle::tower>(x, 400, {x - 60, 150, x + 60, 400});
     t->vision_add = vision_add;
@@ -86,8 +76,7 @@ TEST(RangedArcher, ShootsAnArrowThatHitsOnArrivalWithTheUnitsDamageAndRatio) {
     unit* e = dummy(h, 1500, 340, "mage");
     ASSERT_EQ(a->damage, 30);
     archer_arrow* arrow = nullptr;
-    run_until(
-        h, [&] { return (arrow = h.world.first<archer_arrow>()) != nullptr; }, 200);
+    h.run_until([&] { return (arrow = h.world.first<archer_arrow>()) != nullptr; }, 200);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(a->action, UnitState::attack);
     EXPECT_EQ(a->x, 1000);
@@ -100,8 +89,7 @@ TEST(RangedArcher, ShootsAnArrowThatHitsOnArrivalWithTheUnitsDamageAndRatio) {
     EXPECT_FALSE(a->target->slot >= 0);  // it holds no slot of its target
     EXPECT_EQ(e->attack_slots[0].free, 1);
     const engine::InstanceId id = arrow->id();
-    const int flight = run_until(
-        h, [&] { return !h.world.exists(id); }, 40);
+    const int flight = h.run_until([&] { return !h.world.exists(id); }, 40);
     EXPECT_LE(flight, 12);
     EXPECT_NEAR(e->max_hp - e->cur_hp, 30 * 1.2, 1e-6);
     EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["archer"], 36);
@@ -111,8 +99,7 @@ TEST(RangedArcher, TargetDyingBeforeTheHitFrameFiresNoArrow) {
     BattleHarness h;
     unit* a = h.ally("archer", 1000, 340);
     unit* e = dummy(h, 1500, 340);
-    run_until(
-        h, [&] { return a->anim_name() == "attack_1"; }, 100);
+    h.run_until([&] { return a->anim_name() == "attack_1"; }, 100);
     ASSERT_EQ(a->anim_name(), "attack_1");
     e->user(0);
     h.run(60);
@@ -135,11 +122,8 @@ TEST(RangedArcher, GivesUpWhenItsCountRanOutBetweenSwingsOrTheTargetIsOutOfReach
         BattleHarness h;
         unit* a = h.ally("archer", 1000, 340);
         unit* e = dummy(h, 1500, 340);
-        run_until(
-            h, [&] { return a->action == UnitState::attack && a->cur_cd > 0; }, 100);
-        if (!c.swinging)
-            run_until(
-                h, [&] { return a->anim_name() == "idle"; }, 200);
+        h.run_until([&] { return a->action == UnitState::attack && a->cur_cd > 0; }, 100);
+        if (!c.swinging) h.run_until([&] { return a->anim_name() == "idle"; }, 200);
         ASSERT_EQ(a->anim_name() == "attack_1", c.swinging) << c.name;
         a->retarget_cnt = c.gives_up && std::string(c.name) != "out of reach" ? 0 : 100;
         e->x = e->start_x = c.target_x;
@@ -161,8 +145,7 @@ TEST(RangedProbe, WallAheadBecomesTheTargetAtTheKindsReach) {
         h.run(2);
         const bool scarecrow = std::string(type) == "scarecrow";
         EXPECT_EQ(a->action == UnitState::attack, !scarecrow) << type;
-        run_until(
-            h, [&] { return a->action == UnitState::attack; }, 200);
+        h.run_until([&] { return a->action == UnitState::attack; }, 200);
         ASSERT_TRUE(a->target) << type;
         EXPECT_EQ(a->target->target, w->id()) << type;
         if (scarecrow) {
@@ -176,8 +159,7 @@ TEST(RangedScarecrow, SpitsFromItsMouthWithoutSpreadAndHurtsTheWall) {
     auto* w = h.construction(1250, 400, {1170, 100, 1330, 480}, 1e6);
     unit* s = h.ally("scarecrow", 1000, 340);
     archer_arrow* spit = nullptr;
-    run_until(
-        h, [&] { return (spit = h.world.first<archer_arrow>()) != nullptr; }, 400);
+    h.run_until([&] { return (spit = h.world.first<archer_arrow>()) != nullptr; }, 400);
     ASSERT_NE(spit, nullptr);
     EXPECT_EQ(spit->look, archer_arrow::Look::spittle);
     EXPECT_EQ(spit->image_index, 1);
@@ -186,8 +168,7 @@ TEST(RangedScarecrow, SpitsFromItsMouthWithoutSpreadAndHurtsTheWall) {
     EXPECT_EQ(spit->rand_x, 0);
     EXPECT_EQ(spit->rand_y, 0);
     const engine::InstanceId id = spit->id();
-    run_until(
-        h, [&] { return !h.world.exists(id); }, 40);
+    h.run_until([&] { return !h.world.exists(id); }, 40);
     EXPECT_NEAR(w->max_hp - w->cur_hp, s->damage * 0.8, 1e-6);
     EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["scarecrow"], s->damage * 0.8);
 }
@@ -219,15 +200,13 @@ TEST(RangedMage, BallLeavesAheadOfTheMageAndHitsItsTarget) {
         unit* m = ally_side ? h.ally("mage", 1000, 340) : h.enemy("mage", 1600, 340);
         unit* t = ally_side ? dummy(h, 1600, 340) : standing_ally(h, "swordsman", 1000, 340);
         battle::mage_ball* b = nullptr;
-        run_until(
-            h, [&] { return (b = h.world.first<battle::mage_ball>()) != nullptr; }, 200);
+        h.run_until([&] { return (b = h.world.first<battle::mage_ball>()) != nullptr; }, 200);
         ASSERT_NE(b, nullptr) << ally_side;
         const double ahead = ally_side ? 140 : -100;
         EXPECT_NEAR(b->x, m->x + ahead, 15) << ally_side;  // it may have taken its first step
         EXPECT_NEAR(b->y, m->y - (ally_side ? 70 : 60), 15) << ally_side;
         const double hp = t->cur_hp;
-        run_until(
-            h, [&] { return t->cur_hp < hp; }, 90);
+        h.run_until([&] { return t->cur_hp < hp; }, 90);
         EXPECT_NEAR(hp - t->cur_hp, m->damage * m->damage_ratio.at("swordsman"), 1e-6) << ally_side;
     }
 }
@@ -243,24 +222,21 @@ TEST(RangedGarrison, ArcherShootsFromTheTowerWithItsVisionAndLosesItWhenTheTower
     unit* a = standing_ally(h, "swordsman", 600, 340);  // 1100 px away: beyond 900, within 1350
     EXPECT_DOUBLE_EQ(g->vision_factor(), 1.5);
     archer_arrow* arrow = nullptr;
-    run_until(
-        h, [&] { return (arrow = h.world.first<archer_arrow>()) != nullptr; }, 200);
+    h.run_until([&] { return (arrow = h.world.first<archer_arrow>()) != nullptr; }, 200);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(g->x, 1700);
     EXPECT_EQ(g->y, 200);  // not pulled into the ground band
     EXPECT_DOUBLE_EQ(arrow->x1, 1700);
     EXPECT_DOUBLE_EQ(arrow->y1, 115);
     const engine::InstanceId id = arrow->id();
-    run_until(
-        h, [&] { return !h.world.exists(id); }, 60);
+    h.run_until([&] { return !h.world.exists(id); }, 60);
     EXPECT_NEAR(a->max_hp - a->cur_hp, g->damage, 1e-6);
 
     t->user(0);
     EXPECT_EQ(g->parent, engine::none);
     EXPECT_EQ(g->y, 260);
     EXPECT_DOUBLE_EQ(g->vision_factor(), 1);
-    run_until(
-        h, [&] { return g->anim_name() != "attack_1"; }, 100);
+    h.run_until([&] { return g->anim_name() != "attack_1"; }, 100);
     h.run(2);
     EXPECT_EQ(g->action, UnitState::move_find_target);
     EXPECT_FALSE(g->target);
@@ -285,8 +261,7 @@ TEST(RangedDeath, LeavesTheGarrisonPaysOnceAndPlaysDeathFromItsStart) {
 
     unit* e = h.enemy("archer", 2600, 340);
     unit* attacker = h.ally("swordsman", 2400, 340);
-    run_until(
-        h, [&] { return e->attack_slots[0].occupant == attacker->id(); }, 50);
+    h.run_until([&] { return e->attack_slots[0].occupant == attacker->id(); }, 50);
     ASSERT_TRUE(attacker->target);
     ASSERT_GT(e->death_xp, 0);
     const double xp = h.state.xp_pool;
@@ -321,12 +296,10 @@ TEST(RangedSucubus, ChoosesItsAttackByDistanceHitsDirectlyAndAimsItsBone) {
         };
         unit* s = h.ally("sucubus", 1000, 340);
         unit* e = dummy(h, 1000 + c.dx, 300, "archer");
-        run_until(
-            h, [&] { return s->anim_name().starts_with("attack"); }, 100);
+        h.run_until([&] { return s->anim_name().starts_with("attack"); }, 100);
         EXPECT_EQ(s->anim_name(), c.anim) << c.dx;
         const double hp = e->cur_hp;
-        run_until(
-            h, [&] { return e->cur_hp < hp; }, 60);
+        h.run_until([&] { return e->cur_hp < hp; }, 60);
         EXPECT_NEAR(hp - e->cur_hp, s->damage * 1.3, 1e-6) << c.dx;
         EXPECT_EQ(h.world.count<archer_arrow>() + h.world.count<battle::mage_ball>(), 0);
         EXPECT_DOUBLE_EQ(h.state.strct_unit_damage["sucubus"], s->damage * 1.3) << c.dx;

@@ -21,16 +21,6 @@ unit* dummy(BattleHarness& h, double x, double y) {
     return e;
 }
 
-template <class Pred>
-int run_until(BattleHarness& h, Pred done, int limit) {
-    int f = 0;
-    while (!done() && f < limit) {
-        h.run(1);
-        ++f;
-    }
-    return f;
-}
-
 TEST(SpecialKinds, CreateUnitMakesTheKindsByType) {
     BattleHarness h;
     EXPECT_NE(dynamic_cast<battle::mud*>(h.ally("mud", 1000, 340)), nullptr);
@@ -57,11 +47,9 @@ TEST(Mud, HealsAQuarterPerCycleWhileSearchingUntilFullAndShrinksWithHealth) {
     h.run(1);
     EXPECT_NEAR(m->scale, 0.7 + 0.3 * 0.5, 1e-9);
     EXPECT_EQ(m->skeleton->animation_name(1), "heal");
-    run_until(
-        h, [&] { return m->cur_hp > m->max_hp / 2; }, 120);
+    h.run_until([&] { return m->cur_hp > m->max_hp / 2; }, 120);
     EXPECT_DOUBLE_EQ(m->cur_hp, m->max_hp * 0.75);
-    run_until(
-        h, [&] { return m->cur_hp >= m->max_hp; }, 120);
+    h.run_until([&] { return m->cur_hp >= m->max_hp; }, 120);
     EXPECT_DOUBLE_EQ(m->cur_hp, m->max_hp);
     h.run(1);
     EXPECT_EQ(m->skeleton->animation_name(1), "heal_static");
@@ -156,21 +144,18 @@ TEST(Rider, DeathLeavesAWalkingDemonAtItsPlaceThatDeals50) {
     r->action = UnitState::move_find_target;
     r->damage = 5000;
     r->user(0);
-    run_until(
-        h, [&] { return h.world.count<demon>() > 0; }, 200);
+    h.run_until([&] { return h.world.count<demon>() > 0; }, 200);
     ASSERT_EQ(h.world.count<demon>(), 1);
     EXPECT_EQ(h.world.count<battle::rider>(), 0);
     demon* d = h.world.first<demon>();
     EXPECT_EQ(d->catapulted, 0);
     EXPECT_NEAR(d->x, 1000, 20);
     unit* e = dummy(h, 1400, 340);
-    run_until(
-        h, [&] { return e->cur_hp < 1e6; }, 600);
+    h.run_until([&] { return e->cur_hp < 1e6; }, 600);
     EXPECT_GE(1e6 - e->cur_hp, 40);
     EXPECT_LE(1e6 - e->cur_hp, 60);
     EXPECT_NEAR(h.state.strct_unit_damage["rider"], 1e6 - e->cur_hp, 1e-6);
-    run_until(
-        h, [&] { return h.world.count<demon>() == 0; }, 120);
+    h.run_until([&] { return h.world.count<demon>() == 0; }, 120);
     EXPECT_EQ(h.world.count<demon>(), 0);
 }
 
@@ -186,15 +171,13 @@ TEST(Catapult, WaitsAtAWallAndStillThrowsDemonsThatHitATowerMountedTarget) {
     h.run(30);
     EXPECT_NEAR(c->x, 1000, 1);  // the wall stops it at once
     EXPECT_EQ(c->action, UnitState::attack);
-    run_until(
-        h, [&] { return h.world.count<demon>() > 0; }, 300);
+    h.run_until([&] { return h.world.count<demon>() > 0; }, 300);
     ASSERT_EQ(h.world.count<demon>(), 1);
     demon* d = h.world.first<demon>();
     EXPECT_EQ(d->catapulted, 1);
     EXPECT_DOUBLE_EQ(d->damage, c->damage);
     EXPECT_DOUBLE_EQ(d->image_xscale, 1.4);
-    run_until(
-        h, [&] { return mounted->cur_hp < 1e6; }, 300);
+    h.run_until([&] { return mounted->cur_hp < 1e6; }, 300);
     EXPECT_GE(1e6 - mounted->cur_hp, 0.8 * c->damage - 1e-6);
     EXPECT_LE(1e6 - mounted->cur_hp, 1.2 * c->damage + 1e-6);
     EXPECT_GT(h.state.strct_unit_damage["catapult"], 0);
@@ -207,8 +190,7 @@ TEST(Catapult, GivesUpATargetWithin160Px) {
     h.run(2);
     ASSERT_EQ(c->action, UnitState::attack);
     e->x = 1100;
-    run_until(
-        h, [&] { return c->action != UnitState::attack; }, 300);
+    h.run_until([&] { return c->action != UnitState::attack; }, 300);
     EXPECT_EQ(c->action, UnitState::move_find_target);
     EXPECT_FALSE(c->target.has_value());
 }
@@ -230,8 +212,7 @@ TEST(Demon, ThrownAtATargetAboveItsStartStillBlastsOnArrival) {
     d->target = e->id();
     d->damage = 100;
     d->user(0);
-    run_until(
-        h, [&] { return e->cur_hp < 1e6; }, 200);
+    h.run_until([&] { return e->cur_hp < 1e6; }, 200);
     EXPECT_GE(1e6 - e->cur_hp, 80 - 1e-6);
     EXPECT_NEAR(d->x, 1300, 1e-6);
 }
