@@ -131,7 +131,9 @@ SDL_Surface* TextRenderer::render_surface(int size, std::string_view text, int s
     TTF_Font* of = font(st.font_file, size, st.outline);
     if (!of) return fg;
     TTF_SetFontStyle(of, st.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
-    SDL_Surface* bg = TTF_RenderUTF8_Blended_Wrapped(of, s.c_str(), sdl_colour(st.outline_colour), wrap_px);
+    // the edge font's lines are 2 * outline wider: wrapped at the same width it would break elsewhere
+    const Uint32 edge_wrap_px = wrap_px > 0 ? wrap_px + static_cast<Uint32>(2 * st.outline) : 0;
+    SDL_Surface* bg = TTF_RenderUTF8_Blended_Wrapped(of, s.c_str(), sdl_colour(st.outline_colour), edge_wrap_px);
     if (!bg) return fg;
     SDL_Rect at{st.outline, st.outline, fg->w, fg->h};
     SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);

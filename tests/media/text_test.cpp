@@ -73,6 +73,19 @@ TEST_F(TextTest, OutlinedStylesAreWhiteInsideAndDarkAtTheEdge) {
     EXPECT_TRUE(dark_edge);
 }
 
+// The edge is drawn from the same lines as the letters: an edge wrapped on its own once gave a
+// label whose second word stood twice, once beside the first and once below it.
+TEST_F(TextTest, AnOutlinedTextWrapsItsEdgeAtTheSameWordsAsItsLetters) {
+    const std::string label = "Start again from the cart";
+    const int line = r->image_height(text->render_text(22, label, 2));
+    const int edge = engine::text_style(6).outline;
+    for (int wrap = 60; wrap <= 360; wrap += 6) {
+        const int outlined = r->image_height(text->render_text(22, label, 6, wrap));
+        const int plain = r->image_height(text->render_text(22, label, 2, wrap - 2 * edge));
+        EXPECT_EQ((outlined - 2 * edge) / line, plain / line) << "wrap " << wrap;
+    }
+}
+
 TEST_F(TextTest, OddInputStillGivesAnImage) {
     media_test::LogCapture logs;
     for (const std::string& s : {std::string(), std::string("\xC3"), std::string("line one\n\nline three")}) {
