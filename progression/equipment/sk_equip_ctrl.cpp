@@ -96,6 +96,10 @@ void sk_equip_ctrl::make_level_bar() {
     xp_fill = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0;
     lvl_text_left = framework::render_text_fit(world(), 20, std::to_string(lvl + 1) + " lvl", 0);
     lvl_text_right = framework::render_text_fit(world(), 20, std::to_string(lvl + 2) + " lvl", 0);
+    // placed by their centres, one each side of the bar
+    if (engine::Renderer* r = framework::renderer_of(world()))
+        for (std::int64_t t : {lvl_text_left, lvl_text_right})
+            if (r->image_exists(t)) r->center_origin(t);
 }
 
 void sk_equip_ctrl::make_rolls() {
