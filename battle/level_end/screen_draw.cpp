@@ -20,15 +20,6 @@ bool OwnedText::exists(const engine::Renderer& r) const {
     return image >= 0 && r.image_exists(image);
 }
 
-void draw_centred(engine::Renderer& r, std::int64_t image, double x, double y, double scale,
-                  std::uint32_t rgb) {
-    if (image < 0 || !r.image_exists(image)) return;
-    const engine::PointD o = r.origin(image);
-    const double left = x - r.image_width(image) * scale / 2;
-    const double top = y - r.image_height(image) * scale / 2;
-    r.draw_image(image, 0, left + o.x * scale, top + o.y * scale, scale, scale, 0, rgb);
-}
-
 void draw_strip_frame(engine::Renderer& r, std::int64_t image, int frames, int frame, double x, double y,
                       double scale) {
     if (image < 0 || !r.image_exists(image) || frames < 1 || frame < 0 || frame >= frames) return;

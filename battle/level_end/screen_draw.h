@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/gfx/draw_self.h"
+
 namespace engine {
 class Renderer;
 class World;
@@ -18,9 +20,7 @@ struct OwnedText {
     bool exists(const engine::Renderer& r) const;
 };
 
-// Draws an image centred on (x, y) whatever its origin; nothing when it does not exist.
-void draw_centred(engine::Renderer& r, std::int64_t image, double x, double y, double scale = 1,
-                  std::uint32_t rgb = 0xFFFFFF);
+using engine::draw_centred;
 // One frame of a horizontal strip of `frames` equal frames, centred on (x, y).
 void draw_strip_frame(engine::Renderer& r, std::int64_t image, int frames, int frame, double x, double y,
                       double scale);

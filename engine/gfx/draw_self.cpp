@@ -9,6 +9,14 @@
 
 namespace engine {
 
+void draw_centred(Renderer& r, std::int64_t image, double x, double y, double scale, std::uint32_t rgb) {
+    if (image < 0 || !r.image_exists(image)) return;
+    const PointD o = r.origin(image);
+    const double left = x - r.image_width(image) * scale / 2;
+    const double top = y - r.image_height(image) * scale / 2;
+    r.draw_image(image, 0, left + o.x * scale, top + o.y * scale, scale, scale, 0, rgb);
+}
+
 void draw_self(Renderer& r, const Instance& i) {
     if (i.skeleton) {
         draw_skeleton(r, i);

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
+#include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
 #include "framework/scenes/scene_state.h"
@@ -49,12 +50,6 @@ ViewEdges edges(const engine::World& world) {
     const framework::FrameworkState* fw = framework::scene_state(world);
     if (!fw) return {0, 1024, 0};
     return {fw->view.view_y, fw->view.view_x + fw->view.game_width, fw->view.view_x};
-}
-
-void draw_centred(engine::Renderer& r, std::int64_t image, double x, double y) {
-    if (!r.image_exists(image)) return;
-    const engine::PointD o = r.origin(image);
-    r.draw_image(image, 0, x - r.image_width(image) / 2.0 + o.x, y - r.image_height(image) / 2.0 + o.y);
 }
 
 // A counter: its left edge at `left`, centred on `y`, tinted and shaken by its signal.
@@ -131,11 +126,12 @@ void currency_bar::draw() {
     if (r && fw) {
         const ViewEdges e = edges(*world_);
         r->draw_rect(e.left, e.top, e.right, e.top + kBarHeight, engine::kBlack, 0.3);
-        draw_centred(*r, fw->sprites.image(kCoinPlate), e.right - kCoinX, e.top + kRowY);
+        engine::draw_centred(*r, fw->sprites.image(kCoinPlate), e.right - kCoinX, e.top + kRowY);
         draw_counter(*r, money_img, e.right - kMoneyTextX, e.top + kRowY, money_blink_cntr);
-        draw_centred(*r, fw->sprites.image(kCrystalPlate), e.right - kCrystalX, e.top + kRowY);
+        engine::draw_centred(*r, fw->sprites.image(kCrystalPlate), e.right - kCrystalX, e.top + kRowY);
         draw_counter(*r, crystal_img, e.right - kCrystalTextX, e.top + kRowY, crystal_blink_cntr);
-        if (options_.plus_sign) draw_centred(*r, fw->sprites.image(kPlus), e.right - kPlusX, e.top + kPlusY);
+        if (options_.plus_sign)
+            engine::draw_centred(*r, fw->sprites.image(kPlus), e.right - kPlusX, e.top + kPlusY);
     }
     if (money_blink_cntr > 0) --money_blink_cntr;
     if (crystal_blink_cntr > 0) --crystal_blink_cntr;

@@ -1,6 +1,7 @@
 #include "progression/world_map/game_end_win.h"
 
 #include "engine/core/world.h"
+#include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr const char* kLogo = "skeleton_logo";
 constexpr double kLogoY = 165;
 constexpr double kLineDy = 100;
-
-void draw_centred(engine::Renderer& r, std::int64_t image, double x, double y) {
-    if (!r.image_exists(image)) return;
-    const engine::PointD o = r.origin(image);
-    r.draw_image(image, 0, x - r.image_width(image) / 2.0 + o.x, y - r.image_height(image) / 2.0 + o.y);
-}
 
 }  // namespace
 
@@ -39,9 +34,9 @@ void game_end_win::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!r || !fw) return;
-    draw_centred(*r, fw->sprites.image(kLogo), x, kLogoY);
-    draw_centred(*r, title, x, y);
-    draw_centred(*r, line, x, y + kLineDy);
+    engine::draw_centred(*r, fw->sprites.image(kLogo), x, kLogoY);
+    engine::draw_centred(*r, title, x, y);
+    engine::draw_centred(*r, line, x, y + kLineDy);
 }
 
 void game_end_win::user(int message) {
