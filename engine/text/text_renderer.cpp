@@ -124,16 +124,32 @@ SDL_Surface* TextRenderer::render_surface(int size, std::string_view text, int s
     const std::string s(text);
     const int line_h = TTF_FontLineSkip(f) + 2 * st.outline;
     if (s.empty()) return blank_surface(1, line_h);
-    const Uint32 wrap_px = wrap > 0 ? static_cast<Uint32>(std::max(1, wrap - 2 * st.outline)) : 0;
-    SDL_Surface* fg = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), sdl_colour(st.colour), wrap_px);
+    auto render = [&](TTF_Font* font, std::uint32_t colour, Uint32 wrap_at, int align) {
+        TTF_SetFontWrappedAlign(font, align);
+        return TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), sdl_colour(colour), wrap_at);
+    };
+    Uint32 wrap_px = wrap > 0 ? static_cast<Uint32>(std::max(1, wrap - 2 * st.outline)) : 0;
+    SDL_Surface* fg = render(f, st.colour, wrap_px, TTF_WRAPPED_ALIGN_LEFT);
     if (!fg) return blank_surface(1, line_h);
+    // Text images are drawn by their centre, so each line is centred under the one above. Centred
+    // lines fill the whole wrap width; wrapping again at the widest line keeps the same breaks and
+    // the image as narrow as its text.
+    int align = TTF_WRAPPED_ALIGN_LEFT;
+    if (fg->h > TTF_FontHeight(f)) {
+        align = TTF_WRAPPED_ALIGN_CENTER;
+        wrap_px = static_cast<Uint32>(fg->w);
+        if (SDL_Surface* centred = render(f, st.colour, wrap_px, align)) {
+            SDL_FreeSurface(fg);
+            fg = centred;
+        }
+    }
     if (st.outline <= 0) return fg;
     TTF_Font* of = font(st.font_file, size, st.outline);
     if (!of) return fg;
     TTF_SetFontStyle(of, st.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
     // the edge font's lines are 2 * outline wider: wrapped at the same width it would break elsewhere
     const Uint32 edge_wrap_px = wrap_px > 0 ? wrap_px + static_cast<Uint32>(2 * st.outline) : 0;
-    SDL_Surface* bg = TTF_RenderUTF8_Blended_Wrapped(of, s.c_str(), sdl_colour(st.outline_colour), edge_wrap_px);
+    SDL_Surface* bg = render(of, st.outline_colour, edge_wrap_px, align);
     if (!bg) return fg;
     SDL_Rect at{st.outline, st.outline, fg->w, fg->h};
     SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
@@ -150,15 +166,28 @@ ImageId TextRenderer::render_text(int size, std::string_view text, int style, in
     return id;
 }
 
+int TextRenderer::widest_word(int size, std::string_view text, int style) {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        if (end > start) widest = std::max(widest, measure(size, text.substr(start, end - start), style).first);
+        start = end + 1;
+    }
+    return widest;
+}
+
 ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style, int box_w, int box_h) {
     if (box_w <= 0 && box_h <= 0) return render_text(size, text, style);
-    auto fits = [&](SDL_Surface* s) {
-        return s && (box_w <= 0 || s->w <= box_w) && (box_h <= 0 || s->h <= box_h);
+    // Wrapping splits a word that is wider than the line; a size only fits when every word stays whole.
+    auto fits = [&](SDL_Surface* s, int at) {
+        return s && (box_w <= 0 || (s->w <= box_w && widest_word(at, text, style) <= box_w)) &&
+               (box_h <= 0 || s->h <= box_h);
     };
     // The largest size that fits; sizes fit monotonically closely enough for a halving search.
     int lo = kMinSize, hi = std::max(size, kMinSize);
     SDL_Surface* best = nullptr;
-    if (SDL_Surface* s = render_surface(hi, text, style, box_w); fits(s)) {
+    if (SDL_Surface* s = render_surface(hi, text, style, box_w); fits(s, hi)) {
         best = s;
     } else {
         if (s) SDL_FreeSurface(s);
@@ -166,7 +195,7 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             SDL_Surface* m = render_surface(mid, text, style, box_w);
-            if (fits(m)) {
+            if (fits(m, mid)) {
                 if (best) SDL_FreeSurface(best);
                 best = m;
                 lo = mid + 1;
@@ -177,7 +206,9 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
         }
     }
     if (!best) {
-        SDL_Surface* s = render_surface(kMinSize, text, style, box_w);
+        // Even the smallest size is too big: lay it out with whole words, then shrink the picture.
+        const int wrap = box_w > 0 ? std::max(box_w, widest_word(kMinSize, text, style)) : 0;
+        SDL_Surface* s = render_surface(kMinSize, text, style, wrap);
         if (!s) return renderer_.create_image(1, 1);
         best = scaled_to_fit(s, box_w, box_h);
     }

@@ -26,10 +26,12 @@ class TextRenderer {
 
     static std::vector<std::filesystem::path> default_font_dirs(const std::filesystem::path& data_dir);
 
-    // One image of the text; with max_width > 0 it wraps on spaces at that width. Newlines break.
+    // One image of the text; with max_width > 0 it wraps on spaces at that width, each line
+    // centred. Newlines break.
     ImageId render_text(int size, std::string_view text, int style, int max_width = 0);
-    // The text at the largest size up to `size` that fits the box, wrapping at box_w when given;
-    // never larger than the box (scaled down at the smallest size if it must be).
+    // The text at the largest size up to `size` that fits the box, wrapping at box_w when given
+    // and never inside a word; never larger than the box (scaled down at the smallest size if it
+    // must be). Wrapped lines are centred.
     ImageId render_text_fit(int size, std::string_view text, int style, int box_w = 0, int box_h = 0);
     // Size in pixels of a one-line rendering.
     std::pair<int, int> measure(int size, std::string_view text, int style);
@@ -40,6 +42,8 @@ class TextRenderer {
   private:
     _TTF_Font* font(const char* file, int size, int outline);
     SDL_Surface* render_surface(int size, std::string_view text, int style, int wrap);
+    // Width in pixels of the text's widest word (words end at spaces and newlines).
+    int widest_word(int size, std::string_view text, int style);
     std::vector<std::filesystem::path> dirs_;
     Renderer& renderer_;
     std::map<std::tuple<std::string, int, int>, _TTF_Font*> fonts_;

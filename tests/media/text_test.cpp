@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/text/text_renderer.h"
@@ -84,6 +86,54 @@ TEST_F(TextTest, AnOutlinedTextWrapsItsEdgeAtTheSameWordsAsItsLetters) {
         const int plain = r->image_height(text->render_text(22, label, 2, wrap - 2 * edge));
         EXPECT_EQ((outlined - 2 * edge) / line, plain / line) << "wrap " << wrap;
     }
+}
+
+// A narrow box once made the fit split a word over lines ("BUY FOREVE R" on the army cards).
+TEST_F(TextTest, FittingKeepsEveryWordWholeAndCentresItsLines) {
+    struct Case {
+        const char* text;
+        int size, w, h;
+        const char* layout;  // the lines it must show
+    };
+    const Case cases[] = {
+        {"FOREVER", 10, 30, 20, "FOREVER"},
+        {"BUY FOREVER", 10, 30, 20, "BUY\nFOREVER"},
+        {"Inventory", 24, 40, 40, "Inventory"},
+        {"Снаряжение", 24, 50, 30, "Снаряжение"},
+    };
+    for (const Case& c : cases) {
+        const engine::ImageId img = text->render_text_fit(c.size, c.text, 6, c.w, c.h);
+        ASSERT_TRUE(r->image_exists(img));
+        const double w = r->image_width(img);
+        const double h = r->image_height(img);
+        EXPECT_LE(w, c.w) << c.text;
+        EXPECT_LE(h, c.h) << c.text;
+        // the fitted image has the shape of the expected lines at some size (or a shrunk copy)
+        double best = 1e9;
+        for (int size = 6; size <= c.size; ++size) {
+            const engine::ImageId ref = text->render_text(size, c.layout, 6);
+            best = std::min(best, std::abs(h - w * r->image_height(ref) / r->image_width(ref)));
+            r->free_image(ref);
+        }
+        EXPECT_LE(best, 1.5) << c.text << " is not laid out as \"" << c.layout << "\"";
+        r->free_image(img);
+    }
+    // the short second line of a wrapped question stands in the middle, not at the left edge
+    const engine::ImageId q = text->render_text(24, "Are you sure you want to quit?", 2, 330);
+    const auto px = r->read_image(q);
+    ASSERT_TRUE(px);
+    ASSERT_GT(px->h, 2 * r->image_height(text->render_text(24, "A", 2)) - 4);
+    EXPECT_LE(px->w, 330);
+    int left = px->w, right = 0;
+    for (int y = px->h / 2 + 2; y < px->h; ++y)
+        for (int x = 0; x < px->w; ++x)
+            if (px->at(x, y).a > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_GT(left, px->w / 8);
+    EXPECT_NEAR((left + right) / 2.0, px->w / 2.0, 4);
 }
 
 TEST_F(TextTest, OddInputStillGivesAnImage) {
