@@ -241,7 +241,7 @@ img("squad_upgrade/buy.png", "button", 100, 36, fill="green", symbol="coin", sym
 img("squad_upgrade/buy_crystal.png", "button", 100, 40, fill="crystal", symbol="crystal", symbol_side="left")
 img("squad_upgrade/btn_lvl.png", "plate", 36, 20, fill="gold", border=0)
 img("squad_upgrade/btn_lvl_glow.png", "glow", 50, 30, fill="gold")
-img("squad_upgrade/btn_try.png", "button", 100, 34, fill="purple", symbol="video", symbol_side="left")
+img("squad_upgrade/btn_try.png", "button", 100, 34, fill="purple", symbol="video", symbol_side="right")
 img("squad_upgrade/btn_try_glow.png", "glow", 116, 48, fill="purple")
 img("squad_upgrade/lock.png", "icon", 18, 18, symbol="lock", fill="grey", shape="none")
 img("squad_upgrade/frame_unit_empty.png", "frame", 225, 135, fill="grey")
