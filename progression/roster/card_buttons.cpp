@@ -27,7 +27,13 @@ namespace {
 
 constexpr const char* kBadge = "spr_new";
 constexpr const char* kSpinner = "spr_load";
-constexpr double kBadgeInset = 10;
+constexpr double kBadgeMaxShare = 0.5;  // of the button's height
+// the add-squad price, and BUY FOREVER's texts right of its level panel
+constexpr double kUpgradePriceDx = 8;
+constexpr double kBuyLevelDx = -28;
+constexpr double kBuyTextDx = 16;
+constexpr double kBuyForeverDy = -10;
+constexpr double kBuyPriceDy = 7;
 constexpr std::uint32_t kNoVideoTint = engine::make_rgb(128, 128, 128);
 constexpr double kSpinnerFrames = assets::kSprLoadFrames;
 constexpr double kLockStep = 30;
@@ -78,16 +84,41 @@ sq_upgr_btn* sq_upgr_card_btn::card() const {
     return world().get<sq_upgr_btn>(parent);
 }
 
+std::optional<framework::Box> sq_upgr_card_btn::badge_box() const {
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    const engine::Renderer* r = framework::renderer_of(world());
+    if (!fw || !r || !r->image_exists(sprite_index)) return std::nullopt;
+    const std::int64_t badge = fw->sprites.image(kBadge);
+    if (!r->image_exists(badge)) return std::nullopt;
+    const double bw = r->image_width(sprite_index) * image_xscale;
+    const double bh = r->image_height(sprite_index) * image_yscale;
+    const double k = std::min(1.0, kBadgeMaxShare * bh / r->image_height(badge));
+    const double w = r->image_width(badge) * k;
+    const double h = r->image_height(badge) * k;
+    const double right = x + bw / 2;
+    const double top = y - bh / 2;
+    return framework::Box{right - w / 2, top - h / 2, right + w / 2, top + h / 2};
+}
+
 void sq_upgr_card_btn::draw_badge() const {
     const framework::FrameworkState* fw = framework::scene_state(world());
     engine::Renderer* r = framework::renderer_of(world());
-    if (!fw || !r || !r->image_exists(sprite_index)) return;
+    const std::optional<framework::Box> box = badge_box();
+    if (!fw || !r || !box) return;
     const std::int64_t badge = fw->sprites.image(kBadge);
-    if (!r->image_exists(badge)) return;
-    const double hw = r->image_width(sprite_index) * image_xscale / 2;
-    const double hh = r->image_height(sprite_index) * image_yscale / 2;
-    r->draw_image(badge, 0, x + hw - kBadgeInset * image_xscale, y - hh + kBadgeInset * image_yscale,
-                  image_xscale, image_yscale);
+    const double k = (box->bottom - box->top) / r->image_height(badge);
+    const engine::PointD o = r->origin(badge);
+    r->draw_image(badge, 0, box->left + o.x * k, box->top + o.y * k, k, k);
+}
+
+framework::Box sq_upgr_card_btn::image_box(std::int64_t image, double cx, double cy) const {
+    const engine::Renderer* r = framework::renderer_of(world());
+    if (!r || !r->image_exists(image)) return framework::Box{cx, cy, cx, cy};
+    const engine::PointD o = r->origin(image);
+    const double s = image_xscale;
+    const double left = cx - o.x * s;
+    const double top = cy - o.y * s;
+    return framework::Box{left, top, left + r->image_width(image) * s, top + r->image_height(image) * s};
 }
 
 // Add-squad -----------------------------------------------------------------------------------
@@ -150,8 +181,12 @@ void sq_upgr_btn_upgr::draw() {
     if (!r || !fw) return;
     const bool affordable = price <= fw->user_params.number("money", 0);
     draw_scaled(*r, sprite_index, x, y, image_xscale, !affordable);
-    draw_scaled(*r, price_img, x + 8 * image_xscale, y, image_xscale, !affordable);
+    draw_scaled(*r, price_img, x + kUpgradePriceDx * image_xscale, y, image_xscale, !affordable);
     if (affordable) draw_badge();
+}
+
+std::vector<framework::Box> sq_upgr_btn_upgr::text_boxes() const {
+    return {image_box(price_img, x + kUpgradePriceDx * image_xscale, y)};
 }
 
 // BUY FOREVER ---------------------------------------------------------------------------------
@@ -217,12 +252,20 @@ void sq_upgr_btn_buy::draw() {
     const bool affordable = price <= fw->user_params.number("crystals", 0);
     const double s = image_xscale;
     draw_scaled(*r, sprite_index, x, y, s, !affordable);
-    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl_glow"), x - 28 * s, y, s, !affordable);
-    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl"), x - 28 * s, y, s, !affordable);
-    draw_scaled(*r, c->lvl_img, x - 28 * s, y, s, !affordable);
-    draw_scaled(*r, c->texts.forever, x + 20 * s, y - 10 * s, s, !affordable);
-    draw_scaled(*r, price_img, x + 20 * s, y + 7 * s, s, !affordable);
+    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl_glow"), x + kBuyLevelDx * s, y, s, !affordable);
+    draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl"), x + kBuyLevelDx * s, y, s, !affordable);
+    draw_scaled(*r, c->lvl_img, x + kBuyLevelDx * s, y, s, !affordable);
+    draw_scaled(*r, c->texts.forever, x + kBuyTextDx * s, y + kBuyForeverDy * s, s, !affordable);
+    draw_scaled(*r, price_img, x + kBuyTextDx * s, y + kBuyPriceDy * s, s, !affordable);
     if (affordable) draw_badge();
+}
+
+std::vector<framework::Box> sq_upgr_btn_buy::text_boxes() const {
+    const double s = image_xscale;
+    std::vector<framework::Box> out{image_box(price_img, x + kBuyTextDx * s, y + kBuyPriceDy * s)};
+    if (const sq_upgr_btn* c = card())
+        out.push_back(image_box(c->texts.forever, x + kBuyTextDx * s, y + kBuyForeverDy * s));
+    return out;
 }
 
 // TRY -----------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/touch/btn.h"
 
@@ -18,10 +20,16 @@ class sq_upgr_card_btn : public framework::btn {
     engine::InstanceId parent = engine::none;
     std::string type;
 
+    // Where the badge of an affordable purchase goes: centred on the button's top-right corner, at
+    // most half as tall as the button, so that it leaves the button's texts readable.
+    std::optional<framework::Box> badge_box() const;
+    // The texts the button draws on itself.
+    virtual std::vector<framework::Box> text_boxes() const { return {}; }
+
   protected:
     sq_upgr_btn* card() const;
-    // The badge of an affordable purchase at the button's top-right corner.
     void draw_badge() const;
+    framework::Box image_box(std::int64_t image, double cx, double cy) const;
 };
 
 // Add-squad: one more unit per spawn for money.
@@ -35,6 +43,7 @@ class sq_upgr_btn_upgr final : public sq_upgr_card_btn {
 
     // Renders the price of the next growth from the kind's current squad size.
     void update_price();
+    std::vector<framework::Box> text_boxes() const override;
 
     double price = 0;
     std::int64_t price_img = -1;
@@ -51,6 +60,7 @@ class sq_upgr_btn_buy final : public sq_upgr_card_btn {
     void clean_up() override { free_price(); }
     void user(int message) override;
     void draw() override;
+    std::vector<framework::Box> text_boxes() const override;
 
     double price = 0;
     std::int64_t price_img = -1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,32 @@ TEST_F(RosterTest, AnUnknownKindInTheDataGetsAnEmptyCard) {
     open();
     EXPECT_TRUE(cards()[3]->type.empty());
     EXPECT_EQ(cards()[3]->state(), State::empty);
+}
+
+// The badge once sat over the last digits of the price ("311" read "31").
+TEST_F(RosterTest, TheBadgeOfAnAffordablePurchaseLeavesTheButtonTextsReadable) {
+    up().set("money", 100000);
+    up().set("crystals", 100000);
+    open();
+    frames(2);
+    auto overlap = [](const framework::Box& a, const framework::Box& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+    };
+    std::vector<progression::sq_upgr_card_btn*> buttons;
+    for (auto* b : world().each<progression::sq_upgr_btn_upgr>()) buttons.push_back(b);
+    for (auto* b : world().each<progression::sq_upgr_btn_buy>()) buttons.push_back(b);
+    ASSERT_GE(buttons.size(), 8u);
+    for (const progression::sq_upgr_card_btn* b : buttons) {
+        const std::optional<framework::Box> badge = b->badge_box();
+        ASSERT_TRUE(badge) << b->type;
+        const std::vector<framework::Box> texts = b->text_boxes();
+        ASSERT_FALSE(texts.empty());
+        for (const framework::Box& t : texts) {
+            EXPECT_GT(t.right - t.left, 5) << b->type;
+            EXPECT_FALSE(overlap(*badge, t)) << b->type;
+        }
+    }
 }
 
 TEST_F(RosterTest, ATapOnTheAddSquadButtonBuysAndTheScreenIsLeftClean) {
