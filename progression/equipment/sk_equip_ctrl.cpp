@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "battle/equipment/equipment.h"
@@ -38,7 +39,7 @@ constexpr const char* kXpBase = "sk_equip/xp_base.png";
 constexpr const char* kXpFull = "sk_equip/xp_full.png";
 constexpr double kRigScale = 0.9;
 constexpr double kRigX = 250;
-constexpr double kRigY = 400;
+constexpr double kRigY = 360;  // the bar's labels stay clear of the corner buttons' badges
 constexpr double kBarDy = 70;
 constexpr double kBarW = 172;
 constexpr double kBarH = 25;
@@ -154,10 +155,19 @@ void sk_equip_ctrl::draw() {
     const std::int64_t fill = fw->sprites.image(kXpFull);
     if (r->image_exists(fill) && xp_fill > 0)
         r->draw_image_part(fill, 0, 0, 0, kBarW * xp_fill, kBarH, x - kBarW / 2, bar_y - kBarH / 2);
-    if (r->image_exists(lvl_text_left))
-        r->draw_image(lvl_text_left, 0, x - kBarW / 2 - kLabelGap - r->image_width(lvl_text_left) / 2.0, bar_y);
-    if (r->image_exists(lvl_text_right))
-        r->draw_image(lvl_text_right, 0, x + kBarW / 2 + kLabelGap + r->image_width(lvl_text_right) / 2.0, bar_y);
+    for (std::int64_t label : {lvl_text_left, lvl_text_right})
+        if (const std::optional<framework::Box> b = label_box(label))
+            r->draw_image(label, 0, (b->left + b->right) / 2, (b->top + b->bottom) / 2);
+}
+
+std::optional<framework::Box> sk_equip_ctrl::label_box(std::int64_t label) const {
+    const engine::Renderer* r = framework::renderer_of(world());
+    if (!r || !r->image_exists(label) || (label != lvl_text_left && label != lvl_text_right)) return std::nullopt;
+    const double w = r->image_width(label);
+    const double h = r->image_height(label);
+    const double cx = label == lvl_text_left ? x - kBarW / 2 - kLabelGap - w / 2 : x + kBarW / 2 + kLabelGap + w / 2;
+    const double cy = y + kBarDy;
+    return framework::Box{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
 }
 
 void register_skeleton_equip_scene(engine::World& world) {

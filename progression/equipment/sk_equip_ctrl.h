@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/instance.h"
+#include "framework/touch/touchable.h"
 
 namespace engine {
 class World;
@@ -23,6 +25,8 @@ class sk_equip_ctrl final : public engine::Instance {
     // Re-dresses the rig for what is worn now: every slot back to its default attachment first,
     // so a slot emptied since shows the bare skeleton again.
     void dress();
+    // Where one of the two level labels stands (by its centre, beside the bar).
+    std::optional<framework::Box> label_box(std::int64_t label) const;
 
     std::int64_t lvl_text_left = -1;
     std::int64_t lvl_text_right = -1;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/renderer.h"
 #include "engine/skeleton/skeleton_instance.h"
+#include "framework/scenes/scene_state.h"
+#include "framework/touch/btn.h"
 #include "framework/touch/modal_backdrop.h"
 #include "progression/equipment/eq_item_roll.h"
 #include "progression/equipment/equip_rules.h"
@@ -222,3 +226,35 @@ TEST_F(EquipScreenTest, TheRigShowsTheBareGroupAgainOnceTheItemIsTakenOff) {
 }
 
 }  // namespace
+
+// The corner buttons' badges once covered the left level label.
+TEST_F(EquipScreenTest, TheLevelLabelsStayClearOfTheButtonsAndTheirBadges) {
+    fw().user_params.set("upgr_points", 2);
+    open({0, 5});
+    fw().mark_new.set("item", 1);
+    frames();
+    auto* ctrl = world().first<sk_equip_ctrl>();
+    ASSERT_NE(ctrl, nullptr);
+    engine::Renderer* r = framework::renderer_of(world());
+    ASSERT_NE(r, nullptr);
+    const std::int64_t badge = fw().sprites.image("spr_new");
+    ASSERT_TRUE(r->image_exists(badge));
+    const double bw = r->image_width(badge) / 2.0;
+    const double bh = r->image_height(badge) / 2.0;
+    int buttons = 0;
+    for (std::int64_t label : {ctrl->lvl_text_left, ctrl->lvl_text_right}) {
+        const std::optional<framework::Box> l = ctrl->label_box(label);
+        ASSERT_TRUE(l);
+        for (const framework::btn* b : world().each<framework::btn>()) {
+            const std::optional<framework::Box> t = b->touch_box();
+            if (!t) continue;
+            ++buttons;
+            // a badge sits on the top-right corner, at most half its size beyond it
+            const framework::Box reach{t->left, t->top - bh, t->right + bw, t->bottom};
+            const bool apart = l->right <= reach.left || l->left >= reach.right || l->bottom <= reach.top ||
+                               l->top >= reach.bottom;
+            EXPECT_TRUE(apart) << "a level label under a button at " << b->x << ", " << b->y;
+        }
+    }
+    EXPECT_GE(buttons, 6);  // back, stats and shop, seen from each label
+}
