@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -38,7 +39,9 @@ constexpr double kPointsPlateDy = 190;
 constexpr double kCardGap = 135;
 constexpr double kFirstCardDy = -130;
 constexpr double kItemScale = 0.25;
-constexpr double kSetUpPlateDy = -90;
+// the no-spell plate holds its message and both buttons, under the right plate's title
+constexpr double kSetUpPlateDy = 12;
+constexpr double kSetUpTextDy = -65;
 constexpr double kInventoryDy = 20;
 constexpr double kShopDy = 80;
 
@@ -314,7 +317,26 @@ void stats_upgr_ctrl::draw_set_up() const {
     engine::Renderer* r = framework::renderer_of(world());
     if (!fw || !r) return;
     draw_at(*r, img(*fw, kPlateSetUp), right_x(), plate_y() + kSetUpPlateDy);
-    draw_at(*r, img(*fw, set_up_text_path(*fw)), right_x(), plate_y() + kSetUpPlateDy - 30);
+    draw_at(*r, img(*fw, set_up_text_path(*fw)), right_x(), plate_y() + kSetUpTextDy);
+}
+
+stats_upgr_ctrl::RightPlate stats_upgr_ctrl::right_plate() const {
+    RightPlate out;
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    const engine::Renderer* r = framework::renderer_of(world());
+    if (!fw || !r) return out;
+    auto box = [&](std::int64_t image, double cy) -> std::optional<framework::Box> {
+        if (!r->image_exists(image)) return std::nullopt;
+        const engine::PointD o = r->origin(image);
+        const double left = right_x() - o.x;
+        const double top = cy - o.y;
+        return framework::Box{left, top, left + r->image_width(image), top + r->image_height(image)};
+    };
+    out.base = box(img(*fw, kBase), plate_y());
+    out.title = box(title_spells, plate_y() + kTitleDy);
+    out.set_up = box(img(*fw, kPlateSetUp), plate_y() + kSetUpPlateDy);
+    out.message = box(img(*fw, set_up_text_path(*fw)), plate_y() + kSetUpTextDy);
+    return out;
 }
 
 // Buttons -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ class stats_upgr_ctrl final : public engine::Instance {
     double left_x() const;
     double right_x() const;
     double plate_y() const;
+
+    // Where the right plate's parts stand, for the layout checks.
+    struct RightPlate {
+        std::optional<framework::Box> base, title, set_up, message;
+    };
+    RightPlate right_plate() const;
 
     std::array<StatRow, 3> stat_rows;
     std::array<DerivedIcon, 4> derived;

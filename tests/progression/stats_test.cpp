@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,28 @@ TEST_F(StatsTest, SpendingNeverOverdrawsOrTrainsDamagedValues) {
         EXPECT_EQ(progression::spend_point(*game, c.stat), c.spent) << c.points << c.stat;
         EXPECT_EQ(fw().sk_stats.number(c.stat, 0), c.after_stat) << c.stat;
         EXPECT_EQ(fw().user_params.number("upgr_points", 0), c.after_points) << c.points;
+    }
+}
+
+// The no-spell plate once stood over the right plate's frame and title and cut through a button.
+TEST_F(StatsTest, TheNoSpellPlateHoldsItsMessageAndButtonsUnderTheTitle) {
+    commander(1000, 10, 1, 1, 1, 0);
+    stats_upgr_ctrl* ctrl = open();
+    ASSERT_NE(ctrl, nullptr);
+    const stats_upgr_ctrl::RightPlate p = ctrl->right_plate();
+    ASSERT_TRUE(p.base && p.title && p.set_up && p.message);
+    auto inside = [](const framework::Box& in, const framework::Box& out) {
+        return in.left >= out.left && in.right <= out.right && in.top >= out.top && in.bottom <= out.bottom;
+    };
+    EXPECT_TRUE(inside(*p.set_up, *p.base));
+    EXPECT_LE(p.title->bottom, p.set_up->top);
+    EXPECT_TRUE(inside(*p.message, *p.set_up));
+    ASSERT_EQ(world().count<stats_set_up_btn>(), 2);
+    for (const stats_set_up_btn* b : world().each<stats_set_up_btn>()) {
+        const std::optional<framework::Box> t = b->touch_box();
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(inside(*t, *p.set_up)) << b->type;
+        EXPECT_LE(p.message->bottom, t->top) << b->type;
     }
 }
 
