@@ -29,7 +29,7 @@ constexpr double kPlateDrop = 30;
 constexpr int kTextStyle = 6;
 constexpr double kLogoTop = 48;
 constexpr double kLogoScale = 0.45;
-constexpr double kTitleDy = -195;
+constexpr double kTitleDy = -212;  // on the plates' top edge, above the first spell card
 constexpr double kStatsPlateDy = -70;
 constexpr double kRowLabelDx = -160;
 constexpr double kRowValueDx = 60;
@@ -39,6 +39,8 @@ constexpr double kPointsPlateDy = 190;
 constexpr double kCardGap = 135;
 constexpr double kFirstCardDy = -130;
 constexpr double kItemScale = 0.25;
+constexpr double kCardNameScale = 0.8;
+constexpr double kCardDescScale = 0.85;
 // the no-spell plate holds its message and both buttons, under the right plate's title
 constexpr double kSetUpPlateDy = 12;
 constexpr double kSetUpTextDy = -65;
@@ -280,8 +282,36 @@ void stats_upgr_ctrl::draw() {
         draw_set_up();
         return;
     }
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        draw_card(cards[i], py + kFirstCardDy + kCardGap * static_cast<double>(i));
+    for (std::size_t i = 0; i < cards.size(); ++i) draw_card(cards[i], card_y(i));
+}
+
+double stats_upgr_ctrl::card_y(std::size_t i) const {
+    return plate_y() + kFirstCardDy + kCardGap * static_cast<double>(i);
+}
+
+std::vector<stats_upgr_ctrl::Placed> stats_upgr_ctrl::card_texts(const skill_card& c, double cy) const {
+    const framework::FrameworkState* fw = framework::scene_state(world());
+    const double rx = right_x();
+    // top to bottom within the card's 120 px: name, description, divider, the stat pairs
+    std::vector<Placed> out{{c.name, rx + 30, cy - 46, kCardNameScale},
+                            {c.desc, rx + 30, cy - 10, kCardDescScale}};
+    if (fw) out.push_back({img(*fw, kDivider), rx + 30, cy + 15, 0.8});
+    for (std::size_t j = 0; j < c.stats.size(); ++j) {
+        const double col = rx - 40 + 140 * static_cast<double>(j);
+        out.push_back({c.stats[j].first, col, cy + 29, 0.7});
+        out.push_back({c.stats[j].second, col, cy + 47, 0.8});
+    }
+    return out;
+}
+
+std::optional<framework::Box> stats_upgr_ctrl::placed_box(const Placed& p) const {
+    const engine::Renderer* r = framework::renderer_of(world());
+    if (!r || !r->image_exists(p.image)) return std::nullopt;
+    const engine::PointD o = r->origin(p.image);
+    const double left = p.x - o.x * p.scale;
+    const double top = p.y - o.y * p.scale;
+    return framework::Box{left, top, left + r->image_width(p.image) * p.scale,
+                          top + r->image_height(p.image) * p.scale};
 }
 
 void stats_upgr_ctrl::draw_card(const skill_card& c, double cy) const {
@@ -291,14 +321,7 @@ void stats_upgr_ctrl::draw_card(const skill_card& c, double cy) const {
     const double rx = right_x();
     draw_at(*r, img(*fw, kPlateSkill), rx, cy);
     draw_at(*r, c.icon, rx - 130, cy, 0.8);
-    draw_at(*r, c.name, rx + 30, cy - 42);
-    draw_at(*r, c.desc, rx + 30, cy - 12);
-    draw_at(*r, img(*fw, kDivider), rx + 30, cy + 14, 0.8);
-    for (std::size_t j = 0; j < c.stats.size(); ++j) {
-        const double col = rx - 40 + 140 * static_cast<double>(j);
-        draw_at(*r, c.stats[j].first, col, cy + 30, 0.7);
-        draw_at(*r, c.stats[j].second, col, cy + 48, 0.8);
-    }
+    for (const Placed& p : card_texts(c, cy)) draw_at(*r, p.image, p.x, p.y, p.scale);
     // A spell no item of the pool carries has no picture to show.
     if (!c.item) return;
     const int item = *c.item;

@@ -65,6 +65,14 @@ class stats_upgr_ctrl final : public engine::Instance {
         std::optional<framework::Box> base, title, set_up, message;
     };
     RightPlate right_plate() const;
+    // A spell card's texts and divider as drawn: the image, its centre and scale.
+    struct Placed {
+        std::int64_t image = -1;
+        double x = 0, y = 0, scale = 1;
+    };
+    std::vector<Placed> card_texts(const skill_card& c, double cy) const;
+    std::optional<framework::Box> placed_box(const Placed& p) const;
+    double card_y(std::size_t i) const;  // the centre of the i-th card
 
     std::array<StatRow, 3> stat_rows;
     std::array<DerivedIcon, 4> derived;

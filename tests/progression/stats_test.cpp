@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/files/saved_map.h"
+#include "framework/global/global_ctrl.h"
 #include "framework/saved/saved_state.h"
 #include "progression/stats/stat_values.h"
 #include "progression/stats/stats_upgr_ctrl.h"
@@ -158,6 +159,49 @@ TEST_F(StatsTest, SpendingNeverOverdrawsOrTrainsDamagedValues) {
         EXPECT_EQ(progression::spend_point(*game, c.stat), c.spent) << c.points << c.stat;
         EXPECT_EQ(fw().sk_stats.number(c.stat, 0), c.after_stat) << c.stat;
         EXPECT_EQ(fw().user_params.number("upgr_points", 0), c.after_points) << c.points;
+    }
+}
+
+// A card's name once overlapped its description and the Spells title above the first card.
+TEST_F(StatsTest, SpellCardTextsStandApartInsideTheirCardsUnderTheTitle) {
+    commander(1000, 10, 1, 1, 1, 0);
+    fw().user_params.set("right_hand", kHealStaff);
+    fw().user_params.set("left_hand", kLaughLeft);
+    stats_upgr_ctrl* ctrl = open();
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_EQ(ctrl->cards.size(), 2u);
+    const stats_upgr_ctrl::RightPlate plate = ctrl->right_plate();
+    ASSERT_TRUE(plate.title);
+    for (const char* lang : {"en", "ru"}) {
+        if (std::string(lang) != "en") {
+            fw().current_mod = lang;
+            world().send_all<framework::global_ctrl>(2);
+            world().send(ctrl->id(), 2);  // the cards are built again in the new language
+            frames();
+        }
+        for (std::size_t i = 0; i < ctrl->cards.size(); ++i) {
+            const double cy = ctrl->card_y(i);
+            const double rx = ctrl->right_x();
+            const framework::Box card{rx - 180, cy - 60, rx + 180, cy + 60};
+            if (i == 0) {
+                EXPECT_LE(plate.title->bottom, card.top);
+            }
+            std::vector<framework::Box> boxes;
+            for (const auto& p : ctrl->card_texts(ctrl->cards[i], cy))
+                if (const auto b = ctrl->placed_box(p)) boxes.push_back(*b);
+            ASSERT_GE(boxes.size(), 5u);
+            for (std::size_t a = 0; a < boxes.size(); ++a) {
+                EXPECT_GE(boxes[a].top, card.top) << lang << " part " << a;
+                EXPECT_LE(boxes[a].bottom, card.bottom) << lang << " part " << a;
+                for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                    const bool apart = boxes[a].bottom <= boxes[b].top + 1 || boxes[b].bottom <= boxes[a].top + 1 ||
+                                       boxes[a].right <= boxes[b].left || boxes[b].right <= boxes[a].left;
+                    EXPECT_TRUE(apart) << lang << " card " << i << ": parts " << a << " and " << b << " overlap: "
+                                       << boxes[a].top << ".." << boxes[a].bottom << " and " << boxes[b].top << ".."
+                                       << boxes[b].bottom;
+                }
+            }
+        }
     }
 }
 
