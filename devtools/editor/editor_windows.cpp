@@ -25,7 +25,10 @@ framework::Sprite load(const engine::World& world, const std::string& path, cons
     return g ? g->fw.sprites.loadSprite(path, name) : framework::Sprite{};
 }
 
+// Whole numbers without a fraction ("436", not "436.0"); others as short as they stay exact.
 std::string show(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
     nlohmann::json j = v;
     return j.dump();
 }
@@ -58,7 +61,7 @@ void draw_rows(const engine::World& world, const parameter_window& wnd, const fr
         if (pointer.x >= b.left && pointer.x <= b.right - kArrowBox && pointer.y > top &&
             pointer.y < top + wnd.row_height)
             r->draw_rect(b.left, top, b.right - kArrowBox, top + wnd.row_height, kGrey, 0.5);
-        const std::string text = row.field + " : " + show(value(row.field));
+        const std::string text = row_text(row.field, value(row.field));
         const engine::ImageId img = editor_text(world, text);
         const double h = r->image_exists(img) ? r->image_height(img) : 0;
         draw_text(world, text, b.left + kRowTextInset, top + 24 - h / 2);
@@ -66,6 +69,10 @@ void draw_rows(const engine::World& world, const parameter_window& wnd, const fr
 }
 
 }  // namespace
+
+std::string row_text(const std::string& field, double value) {
+    return field + " : " + show(value);
+}
 
 // parameter_window ----------------------------------------------------------------------------
 

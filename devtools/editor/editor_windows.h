@@ -18,6 +18,9 @@ struct WindowRow {
     std::string field;
 };
 
+// A row's text, "field : value"; whole values show without a fraction.
+std::string row_text(const std::string& field, double value);
+
 // The parameter window of a unit, wall or tower, or of the reward button. It edits the parent's
 // stats record in place; user message 1 loads it, 0 writes back and closes.
 class parameter_window : public framework::touchable {

@@ -70,6 +70,18 @@ TEST(LevelPicker, EditorButtonRefusesALevelWithoutARecord) {
     EXPECT_EQ(ed.ctrl().edit_lvl, 1);
 }
 
+TEST(EditorWindows, RowsShowWholeValuesWithoutAFraction) {
+    const struct {
+        const char* field;
+        double value;
+        const char* text;
+    } rows[] = {{"win_gold", 436, "win_gold : 436"},
+                {"win_item", -1, "win_item : -1"},
+                {"attack_cd", 1.5, "attack_cd : 1.5"},
+                {"damage", 0.1, "damage : 0.1"}};
+    for (const auto& r : rows) EXPECT_EQ(devtools::row_text(r.field, r.value), r.text);
+}
+
 TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
     Editor ed;
     ed.frames();
