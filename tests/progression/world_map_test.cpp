@@ -309,6 +309,20 @@ TEST_F(WorldMapTest, GameEndOverlayAfterTheLastBattleHoldsTheMapUntilTapped) {
     up();
 }
 
+// Level 5's shield once stood half off the screen under the currency bar, which swallowed its taps.
+TEST_F(WorldMapTest, EveryLevelsShieldStandsBelowTheCurrencyBarAndTakesATapOnItsMiddle) {
+    for (int level = 0; level < progression::kMapLevels; ++level) {
+        menu_ctrl* m = open_map(level);
+        const double sx = m->point_x(level);
+        const double sy = m->point_y(level) - 100;  // where the shield is drawn
+        EXPECT_GT(sy - 55, 72 - 15) << "level " << level + 1 << "'s shield reaches far into the bar";
+        if (sx < 60 || sx > 964 || sy > 400) continue;  // under a corner or bottom button
+        down(sx, sy);
+        up();
+        EXPECT_EQ(heading_to(), "unit_sel") << "level " << level + 1;
+    }
+}
+
 TEST_F(WorldMapTest, ShieldUnderAButtonLeavesTheTapToTheButton) {
     // level 50's shield reaches down over the Shop button
     menu_ctrl* m = open_map(49);
