@@ -33,6 +33,9 @@ constexpr double kSettingsInset = 36;
 // that holds the top of the map.
 constexpr double kLangFlagInset = 1024 - 896;
 constexpr double kLangFlagTop = 140;
+// The parents' area button rides in the currency bar, between the left-hand buttons and the counters.
+constexpr double kParentalX = 440;
+constexpr double kParentalScale = 0.8;
 
 bool has(const engine::SavedList& list, const std::string& v) {
     return std::any_of(list.begin(), list.end(),
@@ -230,6 +233,9 @@ void place_map_buttons(engine::World& world) {
     auto* flag = world.create<framework::lang_menu>(0, 0, kMapButtonDepth);
     flag->x = v.view_x + v.game_width - kLangFlagInset;
     flag->y = v.view_y + kLangFlagTop;
+    auto* parents = world.create<framework::btnParental>(v.view_x + kParentalX, v.view_y + kSettingsInset,
+                                                         kMapButtonDepth);
+    parents->image_xscale = parents->image_yscale = kParentalScale;
     const double left = v.view_x + kButtonInset;
     const double right = v.view_x + v.game_width - kButtonInset;
     const double bottom = v.view_y + v.game_height - kButtonLift;

@@ -9,6 +9,8 @@
 
 #include "engine/files/saved_map.h"
 #include "framework/data/data_files.h"
+#include "framework/dialogs/captcha.h"
+#include "framework/dialogs/menu_buttons.h"
 #include "framework/saved/saved_state.h"
 #include "framework/touch/modal_backdrop.h"
 #include "progression/world_map/game_end_win.h"
@@ -256,6 +258,18 @@ TEST_F(WorldMapTest, BottomButtonsSitAlongTheBottomAndLeadToTheirScenes) {
     tap(36, 36);
     frames(10);
     EXPECT_EQ(game->world.count<framework::settings>(), 1);
+    EXPECT_EQ(heading_to(), "");
+    // the parents' area button stands in the bar and asks the sum first
+    open_map(3);
+    auto* parents = button<framework::btnParental>();
+    ASSERT_NE(parents, nullptr);
+    const auto box = parents->touch_box();
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->top, 0);
+    EXPECT_LE(box->bottom, 72);
+    tap(parents->x, parents->y);
+    frames(10);
+    EXPECT_EQ(game->world.count<framework::captcha>(), 1);
     EXPECT_EQ(heading_to(), "");
 }
 
