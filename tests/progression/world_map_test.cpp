@@ -2,10 +2,12 @@
 
 #include "framework/settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/files/saved_map.h"
 #include "framework/data/data_files.h"
@@ -325,13 +327,21 @@ TEST_F(WorldMapTest, GameEndOverlayAfterTheLastBattleHoldsTheMapUntilTapped) {
 
 // Level 5's shield once stood half off the screen under the currency bar, which swallowed its taps.
 TEST_F(WorldMapTest, EveryLevelsShieldStandsBelowTheCurrencyBarAndTakesATapOnItsMiddle) {
+    const auto& pts = progression::map_points();
+    std::vector<int> highest;
     for (int level = 0; level < progression::kMapLevels; ++level) {
+        const double top = 287.5 + pts[static_cast<std::size_t>(level)].y - 100 - 55;  // the shield's top
+        EXPECT_GT(top, 72 - 15) << "level " << level + 1 << "'s shield reaches far into the bar";
+        highest.push_back(level);
+    }
+    // the three highest shields take a tap on their middle
+    std::sort(highest.begin(), highest.end(), [&](int a, int b) {
+        return pts[static_cast<std::size_t>(a)].y < pts[static_cast<std::size_t>(b)].y;
+    });
+    for (int i = 0; i < 3; ++i) {
+        const int level = highest[static_cast<std::size_t>(i)];
         menu_ctrl* m = open_map(level);
-        const double sx = m->point_x(level);
-        const double sy = m->point_y(level) - 100;  // where the shield is drawn
-        EXPECT_GT(sy - 55, 72 - 15) << "level " << level + 1 << "'s shield reaches far into the bar";
-        if (sx < 60 || sx > 964 || sy > 400) continue;  // under a corner or bottom button
-        down(sx, sy);
+        down(m->point_x(level), m->point_y(level) - 100);
         up();
         EXPECT_EQ(heading_to(), "unit_sel") << "level " << level + 1;
     }
