@@ -33,6 +33,9 @@ constexpr double kIconSpacing = 120;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;
+// The corner buttons, at 1.2 scale, stand this far in from the screen's sides: clear of the edge,
+// with room for the army button's "new" badge that sticks out past its corner.
+constexpr double kCornerInset = 100;
 
 bool listed(const engine::SavedList& list, const std::string& v) {
     return std::any_of(list.begin(), list.end(),
@@ -202,7 +205,7 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     const double right = view_left(fw) + fw.view.game_width;
     const double bottom = view_top(fw) + fw.view.game_height;
     if (cur_lvl < levels - 1) {
-        auto* army = world().create<lvl_end_army_btn>(right - 80, bottom - 200, kLevelEndButtonDepth);
+        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 200, kLevelEndButtonDepth);
         army->image_xscale = army->image_yscale = 1.2;
     }
 
@@ -224,9 +227,9 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     if (game.device.is_desktop() || rewarded_video_available(world()))
         reward_btn = world().create<lvl_end_reward>(cx + 300, y - 20, -14000)->id();
 
-    auto* next = world().create<lvl_end_next_btn>(right - 80, bottom - 70, kLevelEndButtonDepth);
+    auto* next = world().create<lvl_end_next_btn>(right - kCornerInset, bottom - 70, kLevelEndButtonDepth);
     next->image_xscale = next->image_yscale = 1.2;
-    auto* home = world().create<lvl_end_back_btn>(view_left(fw) + 80, bottom - 70, kLevelEndButtonDepth);
+    auto* home = world().create<lvl_end_back_btn>(view_left(fw) + kCornerInset, bottom - 70, kLevelEndButtonDepth);
     home->image_xscale = home->image_yscale = 1.2;
     home->win = 1;
     world().send(home->id(), lvl_end_back_btn::kChooseLook);
