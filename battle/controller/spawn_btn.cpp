@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/controller/main_game_ctrl.h"
+#include "battle/state/text_styles.h"
 #include "engine/app/runtime.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
@@ -15,7 +16,6 @@ namespace battle {
 namespace {
 
 constexpr int kCardTextSize = 20;
-constexpr int kCardTextStyle = 6;
 
 bool card_live(const main_game_ctrl* ctrl) {
     return ctrl && ctrl->state().cart_inited && !ctrl->state().boss_camera_move;
@@ -24,7 +24,7 @@ bool card_live(const main_game_ctrl* ctrl) {
 // A text image centred at (cx, cy) in the current target, in black.
 void draw_text_centred(engine::Runtime& rt, const std::string& text, double cx, double cy) {
     engine::Renderer& r = rt.gfx();
-    const engine::ImageId img = rt.text().render_text(kCardTextSize, text, kCardTextStyle);
+    const engine::ImageId img = rt.text().render_text(kCardTextSize, text, kInkTextStyle);
     if (img == engine::kNoImage) return;
     r.center_origin(img);
     r.draw_image(img, 0, cx, cy, 1, 1, 0, engine::kBlack);

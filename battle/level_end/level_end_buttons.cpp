@@ -1,6 +1,7 @@
 #include "battle/level_end/level_end_buttons.h"
 
 #include "battle/level_end/ad_requests.h"
+#include "battle/state/text_styles.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skeleton_gfx.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace room = framework::room;
 
-constexpr int kLabelStyle = 6;
 constexpr double kLabelLeft = 20;
 constexpr double kBadgeInset = 10;
 constexpr std::uint32_t kBlack = 0x000000;
@@ -71,7 +71,7 @@ void lvl_end_next_btn::click() {
 
 void lvl_end_restart_btn::create() {
     set_look("main_game/UI/defeat/btn_restart.png", "lvl_end_restart");
-    label.make(world(), 24, framework::localize(world(), "start again"), kLabelStyle, 170, 40);
+    label.make(world(), 24, framework::localize(world(), "start again"), kInkTextStyle, 170, 40);
 }
 
 void lvl_end_restart_btn::click() {
@@ -126,7 +126,7 @@ void lvl_end_back_btn::user(int message) {
         set_look("main_game/UI/win/home.png", "lvl_end_back");
     } else {
         set_look("main_game/UI/defeat/btn_leave.png", "lvl_end_back");
-        label.make(world(), 24, framework::localize(world(), "leave"), kLabelStyle, 170, 40);
+        label.make(world(), 24, framework::localize(world(), "leave"), kInkTextStyle, 170, 40);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "battle/level_end/level_end_screen.h"
 
 #include "battle/level_end/level_end_buttons.h"
+#include "battle/state/text_styles.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/skeleton_gfx.h"
@@ -14,7 +15,6 @@
 namespace battle {
 namespace {
 
-constexpr int kTextStyle = 6;
 constexpr double kPopupOkBelow = 150;
 constexpr double kPopupPlateAbove = 150;
 constexpr double kBarBelow = 42;
@@ -40,13 +40,13 @@ void lvl_end_new_unit::create() {
         fw->sprites.loadSprite("main_game/UI/win/new_unit/glow.png", "new_unit_glow");
         fw->sprites.loadSprite("main_game/UI/win/new_unit/text_dark.png", "new_unit_text_dark");
     }
-    title.make(world(), 36, framework::localize(world(), "new_unit"), kTextStyle, 320, 56);
+    title.make(world(), 36, framework::localize(world(), "new_unit"), kBattleTextStyle, 320, 56);
     auto* ok = world().create<lvl_end_ok_btn>(x, y + kPopupOkBelow, depth);
     ok->obj = id();
     ok->ev = kClose;
     if (fw)
         ok->sprite_index = fw->sprites.loadSprite("main_game/UI/win/new_unit/btn.png", "new_unit_btn").image;
-    ok->spr_text.make(world(), 28, framework::localize(world(), "ok"), kTextStyle, 150, 44);
+    ok->spr_text.make(world(), 28, framework::localize(world(), "ok"), kInkTextStyle, 150, 44);
     ok_btn = ok->id();
     backdrop = framework::modal_backdrop::open(world(), *this, kClose)->id();
 }

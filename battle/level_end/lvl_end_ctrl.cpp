@@ -12,6 +12,7 @@
 #include "battle/level_end/level_end_buttons.h"
 #include "battle/level_end/level_end_screen.h"
 #include "battle/rules/levels.h"
+#include "battle/state/text_styles.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
@@ -29,10 +30,12 @@ namespace {
 using framework::Saved;
 
 constexpr double kIconSpacing = 120;
-constexpr int kTextStyle = 6;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;
+// The corner buttons, at 1.2 scale, stand this far in from the screen's sides: clear of the edge,
+// with room for the army button's "new" badge that sticks out past its corner.
+constexpr double kCornerInset = 100;
 
 bool listed(const engine::SavedList& list, const std::string& v) {
     return std::any_of(list.begin(), list.end(),
@@ -172,7 +175,7 @@ void lvl_end_ctrl::results(framework::Game& game) {
     end_trials(game);
     framework::save(game, Saved::user_params);
 
-    new_item_text.make(world(), 24, framework::localize(world(), "new_item"), kTextStyle, 200, 40);
+    new_item_text.make(world(), 24, framework::localize(world(), "new_item"), kBattleTextStyle, 200, 40);
     inited = 1;
 }
 
@@ -202,19 +205,19 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     const double right = view_left(fw) + fw.view.game_width;
     const double bottom = view_top(fw) + fw.view.game_height;
     if (cur_lvl < levels - 1) {
-        auto* army = world().create<lvl_end_army_btn>(right - 80, bottom - 200, kLevelEndButtonDepth);
+        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 200, kLevelEndButtonDepth);
         army->image_xscale = army->image_yscale = 1.2;
     }
 
     grant_unit(game, "archer");
     if (cur_lvl > 0) grant_unit(game, "spearman");
 
-    title.make(world(), 48, framework::localize(world(), "victory"), kTextStyle, 400, 64);
-    lvl_text.make(world(), 32, "Lvl " + std::to_string(cur_lvl + 1), kTextStyle, 300, 44);
+    title.make(world(), 48, framework::localize(world(), "victory"), kBattleTextStyle, 400, 64);
+    lvl_text.make(world(), 32, "Lvl " + std::to_string(cur_lvl + 1), kBattleTextStyle, 300, 44);
     auto* panel = world().create<lvl_end_win_panel>(cx, view_top(fw) + 80, depth - 1);
     panel->spr_text = title.image;
     panel->spr_text2 = lvl_text.image;
-    rewards_text.make(world(), 28, framework::localize(world(), "rewards"), kTextStyle, 300, 40);
+    rewards_text.make(world(), 28, framework::localize(world(), "rewards"), kBattleTextStyle, 300, 40);
 
     add_gold = rewards.win_gold;
     add_crystals = rewards.win_crystals;
@@ -224,9 +227,9 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     if (game.device.is_desktop() || rewarded_video_available(world()))
         reward_btn = world().create<lvl_end_reward>(cx + 300, y - 20, -14000)->id();
 
-    auto* next = world().create<lvl_end_next_btn>(right - 80, bottom - 70, kLevelEndButtonDepth);
+    auto* next = world().create<lvl_end_next_btn>(right - kCornerInset, bottom - 70, kLevelEndButtonDepth);
     next->image_xscale = next->image_yscale = 1.2;
-    auto* home = world().create<lvl_end_back_btn>(view_left(fw) + 80, bottom - 70, kLevelEndButtonDepth);
+    auto* home = world().create<lvl_end_back_btn>(view_left(fw) + kCornerInset, bottom - 70, kLevelEndButtonDepth);
     home->image_xscale = home->image_yscale = 1.2;
     home->win = 1;
     world().send(home->id(), lvl_end_back_btn::kChooseLook);
@@ -258,7 +261,7 @@ void lvl_end_ctrl::defeat(framework::Game& game, int cur_lvl, const framework::l
     }
     fw.sm.play("defeat_sound");
 
-    title.make(world(), 48, framework::localize(world(), "defeat"), kTextStyle, 400, 64);
+    title.make(world(), 48, framework::localize(world(), "defeat"), kBattleTextStyle, 400, 64);
     add_gold = rewards.lose_gold;
     make_amount_lines(add_gold, 0, false);
     make_exp_line();
@@ -296,7 +299,7 @@ void lvl_end_ctrl::pay_units(framework::Game& game, double total) {
         icon->spr_unit = fw.sprites.loadSprite("main_game/UI/win/" + type + ".png", "win_icon_" + type).image;
         icon->lvl = bar.lvl;
         icon->lvl_upped = bar.lvl_upped;
-        icon->spr_lvl.make(world(), 20, std::to_string(bar.lvl + 1) + " lvl", kTextStyle, 64, 24);
+        icon->spr_lvl.make(world(), 20, std::to_string(bar.lvl + 1) + " lvl", kInkTextStyle, 64, 24);
         icon->lvl_prog = bar.lvl_prog;
         icon->lvl_prog_old = bar.lvl_prog_old;
     }
@@ -329,13 +332,13 @@ void lvl_end_ctrl::camera_home() {
 void lvl_end_ctrl::make_amount_lines(double gold, double crystals, bool always) {
     money_text.free(world());
     crystals_text.free(world());
-    if (always || gold > 0) money_text.make(world(), 32, amount_line(gold), kTextStyle, 240, 44);
-    if (always || crystals > 0) crystals_text.make(world(), 32, amount_line(crystals), kTextStyle, 240, 44);
+    if (always || gold > 0) money_text.make(world(), 32, amount_line(gold), kBattleTextStyle, 240, 44);
+    if (always || crystals > 0) crystals_text.make(world(), 32, amount_line(crystals), kBattleTextStyle, 240, 44);
 }
 
 void lvl_end_ctrl::make_exp_line() {
     const std::string value = std::to_string(std::llround(add_xp));
-    exp_text.make(world(), 28, framework::localize(world(), "exp", value), kTextStyle, 260, 40);
+    exp_text.make(world(), 28, framework::localize(world(), "exp", value), kBattleTextStyle, 260, 40);
 }
 
 // Triple reward ----------------------------------------------------------------------------------

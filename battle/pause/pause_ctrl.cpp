@@ -23,6 +23,7 @@ constexpr int kGoBack = 0;
 constexpr int kContinue = 1;
 constexpr int kRepauseTimer = 6;
 constexpr int kRepauseFrames = 3;
+constexpr int kGoBackTimer = 7;
 constexpr int kControlsDepth = -20;
 constexpr double kBlurLevel = 2;
 constexpr double kShade = 0.4;
@@ -72,6 +73,7 @@ void pause_ctrl::create() {
 }
 
 void pause_ctrl::on_alarm(int index) {
+    if (index == kGoBackTimer) go_back();
     if (index != kRepauseTimer) return;
     if (framework::FrameworkState* fw = framework::scene_state(world())) pause_sounds(*fw, true);
 }
@@ -85,6 +87,18 @@ void pause_ctrl::user(int message) {
     if (message != kGoBack) return;
     // One way back: a tap on the backdrop in the frame a button clicks must not ask twice.
     leaving_ = true;
+    if (mode != pause_mode::retreat) {
+        go_back();
+        return;
+    }
+    // The way out to the world map fades from the plain battle picture: the plate, the buttons and
+    // the sliders go, and one frame is drawn so that the fade starts from it.
+    for (engine::InstanceId id : controls_)
+        if (engine::Instance* c = world().get(id)) c->visible = false;
+    alarm[kGoBackTimer] = 1;
+}
+
+void pause_ctrl::go_back() {
     framework::room_goto_ext(world(), goto_room, framework::kTransitionFade, 0);
 }
 

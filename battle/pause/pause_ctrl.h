@@ -47,6 +47,7 @@ class pause_ctrl final : public engine::Instance, public framework::BackKeyOwner
     void build_pause_screen();
     void remove_pause_screen();
     void back_in_battle();
+    void go_back();
     void free_pictures();
     std::vector<engine::InstanceId> controls_;
     bool leaving_ = false;

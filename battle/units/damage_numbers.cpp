@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "battle/state/text_styles.h"
 #include "engine/core/world.h"
+#include "engine/gfx/color.h"
+#include "engine/gfx/renderer.h"
+#include "framework/scenes/scene_state.h"
+#include "framework/text/localisation.h"
 
 namespace battle {
 
@@ -12,6 +17,9 @@ damage_numbers* damage_numbers::spawn(engine::World& world, double x, double y, 
     d->text = "- " + std::to_string(static_cast<long long>(shown));
     d->size = crit ? 32 : 20;
     d->red = crit;
+    d->image = framework::render_text_fit(world, d->size, d->text, kBattleTextStyle);
+    if (engine::Renderer* r = framework::renderer_of(world); r && r->image_exists(d->image))
+        r->center_origin(d->image);
     return d;
 }
 
@@ -20,6 +28,17 @@ void damage_numbers::step() {
     image_alpha -= 0.05;
     // Counted in frames: twenty steps of 0.05 need not reach below 0 in floating point.
     if (++age_ >= 20) world().destroy(id());
+}
+
+void damage_numbers::draw() {
+    engine::Renderer* r = framework::renderer_of(world());
+    if (!r || image < 0 || !r->image_exists(image)) return;
+    r->draw_image(image, 0, x, y, 1, 1, 0, red ? 0xFF0000 : engine::kWhite, image_alpha);
+}
+
+void damage_numbers::clean_up() {
+    framework::free_text_image(world(), image);
+    image = -1;
 }
 
 }  // namespace battle

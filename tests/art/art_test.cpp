@@ -1,6 +1,9 @@
 // The generated data folder holds every asset the art manifest lists, and each one loads.
 #include "framework/assets/asset_names.h"
 
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_instance.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -130,6 +133,34 @@ TEST(ArtManifest, ConstructionsCarryACollisionOutline) {
         EXPECT_EQ(box.value("type", ""), "boundingbox") << e["path"];
         EXPECT_GE(box["vertices"].size(), 6u) << e["path"];
     }
+}
+
+// Walls and the palisade stand at y 310 while units walk lanes from y 210 to 470: the outline has to
+// reach every lane, or the commander and the squads walk through it and see past it. A tower's outline
+// ends at its foot, the line it sorts by among the units.
+TEST(ArtManifest, WallOutlinesCoverEveryLaneAndTowersEndAtTheirFoot) {
+    constexpr double kX = 1000, kFoot = 310;
+    const engine::SkeletonPlacement at{kX, kFoot};
+    int walls = 0, towers = 0;
+    for (const auto& e : entries_of("skeleton")) {
+        if (!e.value("outline", false)) continue;
+        const std::string path = e["path"];
+        auto data = engine::load_skeleton_data(kData / path);
+        ASSERT_TRUE(data) << path;
+        engine::SkeletonInstance sk(data);
+        sk.apply_pose();
+        if (path.find("/towers/") != std::string::npos) {
+            ++towers;
+            EXPECT_DOUBLE_EQ(sk.bounds(at).bottom, kFoot) << path;
+            continue;
+        }
+        ++walls;
+        for (double lane : {210.0, 260.0, 340.0, 420.0, 470.0})
+            EXPECT_TRUE(sk.contains(at, kX, lane)) << path << " " << lane;
+        EXPECT_FALSE(sk.contains(at, kX + 200, 340)) << path;
+    }
+    EXPECT_GT(walls, 1);
+    EXPECT_GT(towers, 0);
 }
 
 TEST(ArtManifest, NamesTheCodeAsksForAreAllInTheManifest) {

@@ -5,6 +5,8 @@
 
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/controller/spawn_btn.h"
+#include "battle/units/damage_numbers.h"
+#include "battle/units/unit.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/skeleton/skeleton_animate.h"
@@ -62,6 +64,51 @@ TEST(CardImage, ThePictureFreedAfterComposingIsLoadedAgainAndNeverFreedTwice) {
         EXPECT_TRUE(r.image_exists(cards[1]->card_image));
         EXPECT_LT(r.image_count(), before);
         for (int i = 0; i < 60; ++i) game.world.run_frame();  // drawing with the freed names
+    }
+    std::error_code ec;
+    fs::remove_all(save, ec);
+}
+
+// A hit shows its number: a text image made with the number, drawn as it rises, freed with it.
+TEST(HitNumbers, AHitFloatsItsNumberAsAnImageThatGoesWithIt) {
+    std::random_device rd;
+    const fs::path save = fs::temp_directory_path() / ("hit_numbers-" + std::to_string(rd()));
+    {
+        engine::CommandLine cl;
+        cl.headless = true;
+        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+        ASSERT_TRUE(runtime.ok());
+        framework::GameOptions o;
+        o.paths.set_save_dir(save);
+        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+        framework::Game game(std::move(o));
+        framework::get_setting(game);
+        framework::attach_runtime(game, runtime);
+        game.world.hooks.animate = engine::animate_skeleton;
+        framework::register_scenes(game.world);
+        battle::register_battle_scene(game.world);
+        game.fw.selected_units = {"swordsman"};
+        game.world.start("main_game");
+        engine::Renderer& r = runtime.gfx();
+        game.world.run_frame();
+        const int before = r.image_count();
+
+        battle::unit* enemy = nullptr;
+        for (battle::unit* u : game.world.each<battle::unit>())
+            if (!u->is_ally) enemy = u;
+        ASSERT_TRUE(enemy);
+        enemy->take_damage(12.4, false);
+        enemy->take_damage(30, true);
+        auto numbers = game.world.each<battle::damage_numbers>();
+        ASSERT_EQ(numbers.size(), 2u);
+        for (const battle::damage_numbers* n : numbers) ASSERT_TRUE(r.image_exists(n->image)) << n->text;
+        EXPECT_EQ(numbers[0]->text, "- 12");
+        EXPECT_GT(r.image_height(numbers[1]->image), r.image_height(numbers[0]->image));  // a crit is larger
+        EXPECT_EQ(r.image_count(), before + 2);
+
+        for (int i = 0; i < 20; ++i) game.world.run_frame();
+        EXPECT_EQ(game.world.count<battle::damage_numbers>(), 0);
+        EXPECT_EQ(r.image_count(), before);
     }
     std::error_code ec;
     fs::remove_all(save, ec);

@@ -157,6 +157,13 @@ TEST_F(PauseTest, RetreatGoesToTheWorldMap) {
     pause_by_button();
     choose<battle::pHome>();
     EXPECT_EQ(pause()->mode, battle::pause_mode::retreat);
+    // The fade out starts from a frame that shows only the plain battle picture: the choices and the
+    // sliders are hidden, and that frame is drawn before the scene changes.
+    for (const auto* c : world().each<battle::pause_choice>()) EXPECT_FALSE(c->visible);
+    for (const auto* v : world().each<framework::pVolume_slider>()) EXPECT_FALSE(v->visible);
+    EXPECT_EQ(fw().room_next_, framework::room::pause);
+    run(1);
+    EXPECT_EQ(fw().room_next_, framework::room::menu);  // back through the battle, on to the map
     ASSERT_TRUE(run_until_scene("menu", 120));
     EXPECT_EQ(world().count<main_game_ctrl>(), 0);
     EXPECT_EQ(world().count<battle::unit>(), 0);

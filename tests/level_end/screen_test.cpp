@@ -135,6 +135,40 @@ TEST_F(LevelEndScreen, ButtonsOfEachOutcome) {
     }
 }
 
+// Every button of a victory, and the army button's "new" badge past its corner, is drawn inside the
+// screen.
+TEST_F(LevelEndScreen, TheVictoryButtonsAndTheArmyBadgeLieInsideTheScreen) {
+    own({"swordsman"});
+    ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);
+    ASSERT_EQ(fw().mark_new.number("unit", 0), 1);  // the badge is up
+    engine::Renderer& r = runtime->gfx();
+    auto inside = [&](double left, double top, double right, double bottom, const char* what) {
+        EXPECT_GE(left, 0) << what;
+        EXPECT_GE(top, 0) << what;
+        EXPECT_LE(right, fw().view.game_width) << what;
+        EXPECT_LE(bottom, fw().view.game_height) << what;
+    };
+    auto box = [&](const framework::btn* b, const char* what) {
+        ASSERT_NE(b, nullptr) << what;
+        ASSERT_TRUE(r.image_exists(b->sprite_index)) << what;
+        const engine::PointD o = r.origin(b->sprite_index);
+        inside(b->x - o.x * b->image_xscale, b->y - o.y * b->image_yscale,
+               b->x + (r.image_width(b->sprite_index) - o.x) * b->image_xscale,
+               b->y + (r.image_height(b->sprite_index) - o.y) * b->image_yscale, what);
+    };
+    box(button<battle::lvl_end_next_btn>(), "next");
+    box(button<battle::lvl_end_back_btn>(), "home");
+    box(button<battle::lvl_end_shield>(), "shield");
+    const auto* army = button<battle::lvl_end_army_btn>();
+    box(army, "army");
+    const std::int64_t badge = fw().sprites.image("spr_new");
+    ASSERT_TRUE(r.image_exists(badge));
+    const double s = army->image_xscale;
+    const double corner = army->x + (r.image_width(army->sprite_index) - r.origin(army->sprite_index).x) * s;
+    const double badge_right = corner - 10 * s + r.image_width(badge) * s / 2;
+    EXPECT_LE(badge_right, fw().view.game_width);
+}
+
 TEST_F(LevelEndScreen, NextAndHomeAfterAVictory) {
     own({"swordsman", "archer", "spearman"});
     ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);

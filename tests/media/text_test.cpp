@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/state/text_styles.h"
 #include "engine/text/text_renderer.h"
 #include "engine/text/text_styles.h"
 #include "media_fixture.h"
@@ -73,6 +74,18 @@ TEST_F(TextTest, OutlinedStylesAreWhiteInsideAndDarkAtTheEdge) {
     }
     EXPECT_TRUE(white);
     EXPECT_TRUE(dark_edge);
+}
+
+// Texts tinted black on plates and cards: the inside of an "0" at a small fitted size stays open,
+// where the battle style's black edge, tinted black too, filled it in.
+TEST_F(TextTest, InkTextsKeepTheirLettersOpenAtSmallSizes) {
+    auto centre_alpha = [&](int style) {
+        const engine::ImageId img = text->render_text(14, "0", style);
+        const auto px = r->read_image(img);
+        if (!px) return -1;
+        return static_cast<int>(px->pixels[static_cast<std::size_t>(px->h / 2) * px->w + px->w / 2].a);
+    };
+    EXPECT_LT(centre_alpha(battle::kInkTextStyle), 64);
 }
 
 // The edge is drawn from the same lines as the letters: an edge wrapped on its own once gave a

@@ -10,6 +10,9 @@ using nlohmann::json;
 
 namespace {
 
+// How far below a wall's foot the lowest lane lies (walls stand at y 310, units down to y 470).
+constexpr double kLaneReach = 170;
+
 double ln(double w, double h) { return std::max(2.0, std::min(w, h) * 0.05); }
 
 DrawFn stones(const Colour& c, bool crenel) {
@@ -119,7 +122,11 @@ Rig construction_rig(const json& e) {
         }
     }
     const double hw = W / 2;
-    r.box("collision", "root", {-hw, -H, hw, -H, hw, 0, -hw, 0});
+    // A wall stands at the back edge of the field (y 310) while the squads walk lanes down to y 470:
+    // its outline reaches down over every lane so that it stops and hides whatever walks below its
+    // foot. A tower keeps its foot line as the outline's bottom, which sorts it among the units.
+    const double below = tower ? 0 : kLaneReach;
+    r.box("collision", "root", {-hw, -H, hw, -H, hw, below, -hw, below});
     for (const auto& [name, spec] : e["animations"].items()) {
         const int F = frames_of(spec);
         const double f = F;
