@@ -481,7 +481,9 @@ void unit::draw() {
 }
 
 void unit::render(const UnitLook& l) {
-    main_game_ctrl* ctrl = battle_ctrl(world());
+    // by handle: every unit draws every frame, and a search of the world for the controller made
+    // a crowded battle's drawing grow with the square of its size
+    auto* ctrl = world().get<main_game_ctrl>(state().controller);
     if (!ctrl || !ctrl->rigs()) return;
     engine::SkeletonColor tint;
     if (l.red_saturation > 0) tint = rig_tint(engine::make_colour_hsv(0, l.red_saturation, 255));
