@@ -359,9 +359,11 @@ double skeleton::bar_width() const {
 void skeleton::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
-    if (!r || !fw || destroyed) return;
+    if (!r || !fw) return;
+    // The rig goes on drawing after his death: the "death" animation is what the player sees of it.
     if (main_game_ctrl* ctrl = battle_ctrl(world()); ctrl && ctrl->rigs())
         ctrl->rigs()->draw(*this, engine::tint_of(*this));
+    if (destroyed) return;
     const auto base = fw->sprites.image("hp_base");
     const auto fill = fw->sprites.image("hp_full");
     if (r->image_exists(base)) r->draw_image(base, 0, x, y - 255);
