@@ -1,117 +1,69 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/controller/spawn_btn.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"
-#include "engine/core/command_line.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
-#include "framework/saved/saved_state.h"
-#include "framework/scenes/attach_runtime.h"
-#include "framework/scenes/scenes.h"
+#include "tests/battle_ctrl/real_battle.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A battle on the headless renderer with the generated art.
 TEST(CardImage, ThePictureFreedAfterComposingIsLoadedAgainAndNeverFreedTwice) {
-    std::random_device rd;
-    const fs::path save = fs::temp_directory_path() / ("card_image-" + std::to_string(rd()));
-    {
-        engine::CommandLine cl;
-        cl.headless = true;
-        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
-        ASSERT_TRUE(runtime.ok());
-        framework::GameOptions o;
-        o.paths.set_save_dir(save);
-        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
-        o.seed = 3;
-        framework::Game game(std::move(o));
-        framework::get_setting(game);
-        framework::attach_runtime(game, runtime);
-        game.world.hooks.animate = engine::animate_skeleton;
-        framework::register_scenes(game.world);
-        battle::register_battle_scene(game.world);
-        game.fw.selected_units = {"swordsman"};
-        game.world.start("main_game");
-        battle::main_game_ctrl* ctrl = battle::battle_ctrl(game.world);
-        ASSERT_TRUE(ctrl);
-        engine::Renderer& r = runtime.gfx();
+    battletest::RealBattle b(3);
+    ASSERT_TRUE(b.ok());
+    framework::Game& game = b.game();
+    battle::main_game_ctrl* ctrl = &b.ctrl();
+    engine::Renderer& r = b.gfx();
 
-        auto* first = game.world.first<battle::spawn_btn>();
-        ASSERT_TRUE(first);
-        ASSERT_TRUE(r.image_exists(first->card_image));
-        EXPECT_EQ(r.image_width(first->card_image), battle::kCardWidth);
-        EXPECT_EQ(r.image_height(first->card_image), battle::kCardHeight);
-        // Still under its name in the cache, but gone: the name reads as empty.
-        EXPECT_EQ(game.fw.sprites.get("spr_card_swordsman").image, framework::kNoSprite);
+    auto* first = game.world.first<battle::spawn_btn>();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(r.image_exists(first->card_image));
+    EXPECT_EQ(r.image_width(first->card_image), battle::kCardWidth);
+    EXPECT_EQ(r.image_height(first->card_image), battle::kCardHeight);
+    // Still under its name in the cache, but gone: the name reads as empty.
+    EXPECT_EQ(game.fw.sprites.get("spr_card_swordsman").image, framework::kNoSprite);
 
-        ctrl->create_spawn_btn(700, 500, "swordsman");
-        auto cards = game.world.each<battle::spawn_btn>();
-        ASSERT_EQ(cards.size(), 2u);
-        EXPECT_TRUE(r.image_exists(cards[1]->card_image));
-        EXPECT_NE(cards[1]->card_image, first->card_image);
+    ctrl->create_spawn_btn(700, 500, "swordsman");
+    auto cards = game.world.each<battle::spawn_btn>();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_TRUE(r.image_exists(cards[1]->card_image));
+    EXPECT_NE(cards[1]->card_image, first->card_image);
 
-        const int before = r.image_count();
-        game.fw.sprites.FreeRes();
-        EXPECT_TRUE(r.image_exists(first->card_image));
-        EXPECT_TRUE(r.image_exists(cards[1]->card_image));
-        EXPECT_LT(r.image_count(), before);
-        for (int i = 0; i < 60; ++i) game.world.run_frame();  // drawing with the freed names
-    }
-    std::error_code ec;
-    fs::remove_all(save, ec);
+    const int before = r.image_count();
+    game.fw.sprites.FreeRes();
+    EXPECT_TRUE(r.image_exists(first->card_image));
+    EXPECT_TRUE(r.image_exists(cards[1]->card_image));
+    EXPECT_LT(r.image_count(), before);
+    for (int i = 0; i < 60; ++i) game.world.run_frame();  // drawing with the freed names
 }
 
 // A hit shows its number: a text image made with the number, drawn as it rises, freed with it.
 TEST(HitNumbers, AHitFloatsItsNumberAsAnImageThatGoesWithIt) {
-    std::random_device rd;
-    const fs::path save = fs::temp_directory_path() / ("hit_numbers-" + std::to_string(rd()));
-    {
-        engine::CommandLine cl;
-        cl.headless = true;
-        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
-        ASSERT_TRUE(runtime.ok());
-        framework::GameOptions o;
-        o.paths.set_save_dir(save);
-        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
-        framework::Game game(std::move(o));
-        framework::get_setting(game);
-        framework::attach_runtime(game, runtime);
-        game.world.hooks.animate = engine::animate_skeleton;
-        framework::register_scenes(game.world);
-        battle::register_battle_scene(game.world);
-        game.fw.selected_units = {"swordsman"};
-        game.world.start("main_game");
-        engine::Renderer& r = runtime.gfx();
-        game.world.run_frame();
-        const int before = r.image_count();
+    battletest::RealBattle b;
+    ASSERT_TRUE(b.ok());
+    framework::Game& game = b.game();
+    engine::Renderer& r = b.gfx();
+    game.world.run_frame();
+    const int before = r.image_count();
 
-        battle::unit* enemy = nullptr;
-        for (battle::unit* u : game.world.each<battle::unit>())
-            if (!u->is_ally) enemy = u;
-        ASSERT_TRUE(enemy);
-        enemy->take_damage(12.4, false);
-        enemy->take_damage(30, true);
-        auto numbers = game.world.each<battle::damage_numbers>();
-        ASSERT_EQ(numbers.size(), 2u);
-        for (const battle::damage_numbers* n : numbers) ASSERT_TRUE(r.image_exists(n->image)) << n->text;
-        EXPECT_EQ(numbers[0]->text, "- 12");
-        EXPECT_GT(r.image_height(numbers[1]->image), r.image_height(numbers[0]->image));  // a crit is larger
-        EXPECT_EQ(r.image_count(), before + 2);
+    battle::unit* enemy = nullptr;
+    for (battle::unit* u : game.world.each<battle::unit>())
+        if (!u->is_ally) enemy = u;
+    ASSERT_TRUE(enemy);
+    enemy->take_damage(12.4, false);
+    enemy->take_damage(30, true);
+    auto numbers = game.world.each<battle::damage_numbers>();
+    ASSERT_EQ(numbers.size(), 2u);
+    for (const battle::damage_numbers* n : numbers) ASSERT_TRUE(r.image_exists(n->image)) << n->text;
+    EXPECT_EQ(numbers[0]->text, "- 12");
+    EXPECT_GT(r.image_height(numbers[1]->image), r.image_height(numbers[0]->image));  // a crit is larger
+    EXPECT_EQ(r.image_count(), before + 2);
 
-        for (int i = 0; i < 20; ++i) game.world.run_frame();
-        EXPECT_EQ(game.world.count<battle::damage_numbers>(), 0);
-        EXPECT_EQ(r.image_count(), before);
-    }
-    std::error_code ec;
-    fs::remove_all(save, ec);
+    for (int i = 0; i < 20; ++i) game.world.run_frame();
+    EXPECT_EQ(game.world.count<battle::damage_numbers>(), 0);
+    EXPECT_EQ(r.image_count(), before);
 }
 
 }  // namespace

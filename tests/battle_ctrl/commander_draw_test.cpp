@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
 
 #include "battle/commander/skeleton.h"
 #include "battle/controller/main_game_ctrl.h"
 #include "engine/app/runtime.h"
-#include "engine/core/command_line.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
-#include "framework/saved/saved_state.h"
-#include "framework/scenes/attach_runtime.h"
-#include "framework/scenes/scenes.h"
+#include "tests/battle_ctrl/real_battle.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Pixels that differ inside the window box [x0, x1) x [y0, y1).
 int pixels_apart(const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
@@ -46,44 +38,24 @@ int commander_ink(framework::Game& game, engine::Renderer& r, battle::skeleton& 
                         static_cast<int>(b.y));
 }
 
-// A battle on the headless renderer with the generated art.
 TEST(CommanderDraw, HisDeathIsPlayedOnScreenNotSkipped) {
-    std::random_device rd;
-    const fs::path save = fs::temp_directory_path() / ("commander_draw-" + std::to_string(rd()));
-    {
-        engine::CommandLine cl;
-        cl.headless = true;
-        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
-        ASSERT_TRUE(runtime.ok());
-        framework::GameOptions o;
-        o.paths.set_save_dir(save);
-        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
-        o.seed = 3;
-        framework::Game game(std::move(o));
-        framework::get_setting(game);
-        framework::attach_runtime(game, runtime);
-        game.world.hooks.animate = engine::animate_skeleton;
-        framework::register_scenes(game.world);
-        battle::register_battle_scene(game.world);
-        game.fw.selected_units = {"swordsman"};
-        game.world.start("main_game");
-        engine::Renderer& r = runtime.gfx();
-        battle::main_game_ctrl* ctrl = battle::battle_ctrl(game.world);
-        for (int i = 0; i < 1200 && !ctrl->state().cart_inited; ++i) game.world.run_frame();
-        ASSERT_TRUE(ctrl->state().cart_inited) << "the cart has rolled in and he stands beside it";
-        battle::skeleton* c = game.world.first<battle::skeleton>();
-        ASSERT_TRUE(c);
-        const int alive = commander_ink(game, r, *c);
-        ASSERT_GT(alive, 500);
+    battletest::RealBattle b(3);
+    ASSERT_TRUE(b.ok());
+    framework::Game& game = b.game();
+    engine::Renderer& r = b.gfx();
+    battle::main_game_ctrl* ctrl = &b.ctrl();
+    for (int i = 0; i < 1200 && !ctrl->state().cart_inited; ++i) game.world.run_frame();
+    ASSERT_TRUE(ctrl->state().cart_inited) << "the cart has rolled in and he stands beside it";
+    battle::skeleton* c = game.world.first<battle::skeleton>();
+    ASSERT_TRUE(c);
+    const int alive = commander_ink(game, r, *c);
+    ASSERT_GT(alive, 500);
 
-        c->user(0);
-        for (int i = 0; i < 5; ++i) game.world.run_frame();
-        ASSERT_EQ(game.world.first<battle::skeleton>(), c);
-        ASSERT_EQ(c->anim_name(), "death");
-        EXPECT_GT(commander_ink(game, r, *c), alive / 4) << "the falling rig is drawn";
-    }
-    std::error_code ec;
-    fs::remove_all(save, ec);
+    c->user(0);
+    for (int i = 0; i < 5; ++i) game.world.run_frame();
+    ASSERT_EQ(game.world.first<battle::skeleton>(), c);
+    ASSERT_EQ(c->anim_name(), "death");
+    EXPECT_GT(commander_ink(game, r, *c), alive / 4) << "the falling rig is drawn";
 }
 
 }  // namespace
