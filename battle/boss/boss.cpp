@@ -6,10 +6,9 @@
 #include "battle/boss/boss_palisade.h"
 #include "battle/boss/boss_shots.h"
 #include "battle/boss/boss_world.h"
-#include "battle/controller/battle_rules.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
+#include "battle/rules/battle_rules.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -37,25 +36,16 @@ double lvl_root(int cur_lvl) {
 
 // Battle surroundings --------------------------------------------------------------------------
 
-bool camera_moving(const engine::World& world) {
-    const main_game_ctrl* c = battle_ctrl(world);
-    return c && c->camera_move == 1;
+bool camera_moving(const BattleState& state) {
+    return state.camera_move == 1;
 }
 
-double camera_right(const engine::World& world, const BattleState& state) {
-    if (const main_game_ctrl* c = battle_ctrl(world)) return c->camera_x() + c->camera_width();
-    return state.camera_x + state.game_width;
+double camera_right(const BattleState& state) {
+    return state.camera_x + state.cur_game_width();
 }
 
-double battle_view_y(const engine::World& world, const BattleState& state) {
-    if (const main_game_ctrl* c = battle_ctrl(world)) return c->view_y();
-    return state.view_y;
-}
-
-engine::InstanceId controller_of(const engine::World& world, const BattleState& state) {
-    if (state.controller != engine::none) return state.controller;
-    const main_game_ctrl* c = battle_ctrl(world);
-    return c ? c->id() : engine::none;
+double battle_view_y(const BattleState& state) {
+    return state.cur_view_y();
 }
 
 std::vector<unit*> living_allies(const engine::World& world) {
@@ -217,22 +207,21 @@ void boss::defend() {
 }
 
 void boss::run_off() {
-    if (camera_moving(world())) return;
+    if (camera_moving(state())) return;
     x += move_speed;
     depth = static_cast<int>(-y);
-    if (x > camera_right(world(), state()) + kWinMargin) world().send(controller_of(world(), state()), 0);
+    if (x > camera_right(state()) + kWinMargin) world().send(state().controller, 0);
 }
 
 void boss::draw() {
     image_xscale = mirror_x;
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this);
+    if (RigTextures* rigs = state().rigs) rigs->draw(*this);
 }
 
 // Attacks ---------------------------------------------------------------------------------------
 
 void sergant::make_attack() {
-    const double yy = battle_view_y(world(), state()) - 100;
+    const double yy = battle_view_y(state()) - 100;
     const double fly_dist = 360 - yy;
     const double xx = x - 200 + fly_dist * std::tan(20 * M_PI / 180);
     engine::Random& rnd = world().random();

@@ -32,7 +32,7 @@ void boss_palisade::user(int message) {
     if (message != 0 || destroyed) return;
     destroyed = 1;
     for (boss* b : world().each<boss>()) b->running = 1;
-    world().send(controller_of(world(), state()), kBossPan);
+    world().send(state().controller, kBossPan);
     if (state().in_camera_zone(x))
         play_capped(state().sm, "snd_wall_" + std::to_string(lvl) + "_destruction");
     if (skeleton && skeleton->set_animation(0, "action_2", false)) return;

@@ -5,9 +5,8 @@
 
 #include "battle/boss/boss_world.h"
 #include "battle/commander/hit_area.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "engine/core/world.h"
 #include "engine/skeleton/skeleton_instance.h"
 
@@ -71,8 +70,7 @@ std::string boss_shot::anim_name() const {
 }
 
 void boss_shot::draw_rig() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this, rig_tint(0xFFFFFF, image_alpha));
+    if (RigTextures* rigs = state().rigs) rigs->draw(*this, rig_tint(0xFFFFFF, image_alpha));
 }
 
 // Sergant's rain --------------------------------------------------------------------------------

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "battle/constructions/construction.h"
-#include "battle/controller/battle_rules.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
-#include "battle/controller/spawn_btn.h"
+#include "battle/controls/spawn_btn.h"
+#include "battle/rules/battle_rules.h"
+#include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/unit.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -33,18 +33,15 @@ void cart::animation_end(int track) {
 void cart::arrive() {
     arrived = true;
     if (skeleton) skeleton->set_animation(0, "idle", true);
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (!ctrl) return;
-    ctrl->state().cart_inited = 1;
+    state_->cart_inited = 1;
     if (spawner == 1)
         for (spawn_btn* card : world().each<spawn_btn>()) card->first_spawn = 1;
 }
 
-CartDistances cart_distances(const main_game_ctrl& ctrl, double cart_x) {
-    const BattleState& s = ctrl.state();
+CartDistances cart_distances(const engine::World& world, const BattleState& s, double cart_x) {
     CartDistances d{0, kNobodyThere, kNobodyThere};
-    if (const engine::Instance* cmd = ctrl.world().get(s.commander)) d.commander = cmd->x - cart_x;
-    for (const unit* u : ctrl.world().each<unit>()) {
+    if (const engine::Instance* cmd = world.get(s.commander)) d.commander = cmd->x - cart_x;
+    for (const unit* u : world.each<unit>()) {
         if (u->destroyed) continue;
         double& nearest = u->is_ally ? d.ally : d.enemy;
         nearest = std::min(nearest, u->x - cart_x);
@@ -53,10 +50,8 @@ CartDistances cart_distances(const main_game_ctrl& ctrl, double cart_x) {
 }
 
 bool cart::check_advance() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (!ctrl) return false;
-    BattleState& s = ctrl->state();
-    const CartDistances d = cart_distances(*ctrl, x);
+    BattleState& s = *state_;
+    const CartDistances d = cart_distances(world(), s, x);
     if (!cart_may_advance(d.commander, d.ally, d.enemy)) return false;
     const double nx = x + kCartStep;
     for (cart* layer : world().each<cart>()) layer->x = nx;
@@ -69,8 +64,7 @@ bool cart::check_advance() {
 }
 
 void cart::draw() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this);
+    if (RigTextures* rigs = state_->rigs) rigs->draw(*this);
 }
 
 }  // namespace battle

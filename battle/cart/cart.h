@@ -2,14 +2,20 @@
 
 #include "engine/core/instance.h"
 
+namespace engine {
+class World;
+}
+
 namespace battle {
 
-class main_game_ctrl;
+struct BattleState;
 
 // One drawn layer of the war cart. Its roll-in starts the battle; every 30 frames it checks whether
 // the front has moved far enough on for the cart to follow.
 class cart final : public engine::Instance {
   public:
+    explicit cart(BattleState& state) : state_(&state) {}
+
     void create() override;
     void step() override;
     void animation_end(int track) override;
@@ -27,6 +33,7 @@ class cart final : public engine::Instance {
 
   private:
     bool needs_arrival_ = false;
+    BattleState* state_;
 };
 
 // Distances from the cart used by the advance check.
@@ -35,6 +42,6 @@ struct CartDistances {
     double ally = 0;       // nearest ally standing, 999999999 when none
     double enemy = 0;      // nearest enemy standing (garrisons too), 999999999 when none
 };
-CartDistances cart_distances(const main_game_ctrl& ctrl, double cart_x);
+CartDistances cart_distances(const engine::World& world, const BattleState& s, double cart_x);
 
 }  // namespace battle

@@ -7,11 +7,10 @@
 #include "battle/commander/hit_area.h"
 #include "battle/commander/sk_projectile.h"
 #include "battle/constructions/construction.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
 #include "battle/search/target_search.h"
 #include "battle/sound/battle_sounds.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"
@@ -21,8 +20,8 @@
 #include "engine/files/saved_map.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "engine/input/input.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/game.h"
 #include "framework/scenes/scene_state.h"
@@ -361,8 +360,7 @@ void skeleton::draw() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!r || !fw) return;
     // The rig goes on drawing after his death: the "death" animation is what the player sees of it.
-    if (main_game_ctrl* ctrl = battle_ctrl(world()); ctrl && ctrl->rigs())
-        ctrl->rigs()->draw(*this, engine::tint_of(*this));
+    if (RigTextures* rigs = state().rigs) rigs->draw(*this, engine::tint_of(*this));
     if (destroyed) return;
     const auto base = fw->sprites.image("hp_base");
     const auto fill = fw->sprites.image("hp_full");

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
@@ -66,9 +65,8 @@ void construction::draw() {
         hop = 5 - damage_move_cnt * damage_move_cnt;
         ++damage_move_cnt;
     }
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this, tint, -hop);
-    if (!destroyed) draw_health_bar(world(), x, y - 155, max_hp > 0 ? cur_hp / max_hp : 0, 0xB9A55B);
+    if (RigTextures* rigs = state().rigs) rigs->draw(*this, tint, -hop);
+    if (!destroyed) draw_health_bar(world(), state(), x, y - 155, max_hp > 0 ? cur_hp / max_hp : 0, 0xB9A55B);
 }
 
 void construction::animation_end(int) {

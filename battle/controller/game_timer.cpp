@@ -1,7 +1,7 @@
 #include "battle/controller/game_timer.h"
 
-#include "battle/controller/battle_rules.h"
 #include "battle/controller/main_game_ctrl.h"
+#include "battle/rules/battle_rules.h"
 #include "engine/app/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

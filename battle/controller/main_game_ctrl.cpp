@@ -6,17 +6,17 @@
 #include "battle/cart/cart.h"
 #include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
-#include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
 #include "battle/controller/record_sounds.h"
-#include "battle/controller/rig_textures.h"
-#include "battle/controller/spawn_btn.h"
 #include "battle/controls/battle_controls.h"
+#include "battle/controls/spawn_btn.h"
 #include "battle/level_end/lvl_end_ctrl.h"
 #include "battle/pause/pause_btn.h"
 #include "battle/pause/pause_ctrl.h"
+#include "battle/rules/battle_rules.h"
 #include "battle/rules/levels.h"
 #include "battle/search/target_search.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/create_unit.h"
 #include "engine/app/runtime.h"
 #include "engine/core/easing.h"
@@ -130,14 +130,14 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 1-2: view, flags and pan.
     framework::setup_view(world());
     camera_x_ = view_x();
-    camera_move = game_ended = level_end = 0;
+    state_->camera_move = game_ended = level_end = 0;
     pan_start = pan_end = -1;
     pan_counter = -1;
     // 3: the kinds that get cards.
     choose_ally_kinds(game);
     // 4: health-bar images.
-    hp_base = fw.sprites.loadSprite("main_game/UI/healthbar.png", "hp_base").image;
-    hp_full = fw.sprites.loadSprite("main_game/UI/health_full.png", "hp_full").image;
+    state_->hp_base = fw.sprites.loadSprite("main_game/UI/healthbar.png", "hp_base").image;
+    state_->hp_full = fw.sprites.loadSprite("main_game/UI/health_full.png", "hp_full").image;
     // 5: level label.
     if (game.runtime) {
         level_label_ = game.runtime->text().render_text(32, "lvl " + std::to_string(cur_lvl + 1), 6);
@@ -240,6 +240,8 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     s.move_camera = [this](double cx) {
         if (cx != camera_x_) set_camera_x(cx);
     };
+    s.live_view = &fw.view;
+    s.spawn_squad = [this](const std::string& type) { spawn_squad(type); };
     s.ally_unit_config = &fw.ally_unit_config;
     s.enemy_unit_config = &fw.enemy_unit_config;
     s.ally_levels.clear();
@@ -255,6 +257,7 @@ void main_game_ctrl::fill_state(framework::Game& game) {
         return cache->loadSprite(std::string(path), std::string(name)).skeleton;
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
+    s.rigs = rigs_.get();
     s.cart_inited = 0;
     s.boss_camera_move = 0;
     s.cart_x = 50;
@@ -266,7 +269,7 @@ void main_game_ctrl::fill_state(framework::Game& game) {
 
 void main_game_ctrl::make_cart(framework::Game& game) {
     auto layer = [&](const char* file, const char* name, int layer_depth) {
-        auto* c = world().create<cart>(state_->cart_x, state_->cart_y, layer_depth);
+        auto* c = world().create<cart>(state_->cart_x, state_->cart_y, layer_depth, *state_);
         if (auto rig = game.fw.sprites.loadSprite(std::string("main_game/cart/") + file, name).skeleton) {
             c->skeleton = std::make_unique<engine::SkeletonInstance>(std::move(rig));
             c->skeleton->set_animation(0, "action", false);
@@ -295,7 +298,7 @@ void main_game_ctrl::create_spawn_btn(double bx, double by, const std::string& t
     const auto& stats =
         params[static_cast<std::size_t>(std::clamp(lvl, 0, static_cast<int>(params.size()) - 1))];
     const double f = get_unit_cd_factor(game->fw, type);
-    auto* card = world().create<spawn_btn>(bx, by, kControlDepth);
+    auto* card = world().create<spawn_btn>(bx, by, kControlDepth, *state_);
     card->lvl = lvl;
     card->type = type;
     card->squad_cnt = static_cast<int>(game->fw.squads_cnt.number(type, 1));
@@ -383,10 +386,10 @@ void main_game_ctrl::user(int message) {
             if (pan_end < 0 || pan_end < pan_start)
                 user(4);
             else
-                camera_move = 1;
+                state_->camera_move = 1;
             break;
         case 4:
-            camera_move = 0;
+            state_->camera_move = 0;
             pan_counter = -1;
             game_ended = 1;
             state_->game_ended = 1;

@@ -72,7 +72,6 @@ class main_game_ctrl final : public engine::Instance, public framework::after_re
 
     RigTextures* rigs() { return rigs_.get(); }
 
-    int camera_move = 0;
     int game_ended = 0;
     int level_end = 0;
     double pan_start = -1;
@@ -86,8 +85,6 @@ class main_game_ctrl final : public engine::Instance, public framework::after_re
     engine::InstanceId cart_back = engine::none;
     engine::InstanceId cart_front = engine::none;
     engine::InstanceId timer = engine::none;
-    std::int64_t hp_base = -1;
-    std::int64_t hp_full = -1;
 
   private:
     struct Background {

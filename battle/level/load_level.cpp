@@ -5,7 +5,7 @@
 
 #include "battle/boss/boss.h"
 #include "battle/constructions/construction.h"
-#include "battle/controller/battle_rules.h"
+#include "battle/rules/battle_rules.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/state/battle_state.h"
 #include "battle/units/create_unit.h"

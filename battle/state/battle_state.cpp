@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/view/view.h"
+
 namespace battle {
 
 void BattleState::set_regions(double right_border) {
@@ -16,6 +18,16 @@ void BattleState::set_camera_x(double cx) {
     mg_cam_beg = cx;
     mg_cam_end = cx + game_width;
     if (move_camera) move_camera(cx);
+}
+
+double BattleState::cur_view_x() const {
+    return live_view ? live_view->view_x : view_x;
+}
+double BattleState::cur_view_y() const {
+    return live_view ? live_view->view_y : view_y;
+}
+double BattleState::cur_game_width() const {
+    return live_view ? live_view->game_width : game_width;
 }
 
 }  // namespace battle

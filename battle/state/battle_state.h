@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,10 +15,14 @@
 namespace engine {
 class SkeletonData;
 }
+namespace framework {
+struct ViewGlobals;
+}
 
 namespace battle {
 
 class SoundPlayer;
+class RigTextures;
 class unit;
 class construction;
 
@@ -30,6 +35,11 @@ struct BattleState {
     int cart_inited = 0;
     int boss_camera_move = 0;
     int game_ended = 0;
+    // 1 while the camera pans to the fleeing boss.
+    int camera_move = 0;
+    // The health-bar images; -1 until the controller loads them.
+    std::int64_t hp_base = -1;
+    std::int64_t hp_full = -1;
     // Index of the level being played.
     int cur_lvl = 0;
     // The controller answers the commander's defeat message (user message 1).
@@ -54,6 +64,12 @@ struct BattleState {
     std::function<void(double camera_x)> move_camera;
     // Puts the camera's left edge at cx and the camera zone with it.
     void set_camera_x(double cx);
+    // Under the controller the framework's view itself, which the desktop's window keys change
+    // mid-battle; the copies above serve tools and tests without one.
+    const framework::ViewGlobals* live_view = nullptr;
+    double cur_view_x() const;
+    double cur_view_y() const;
+    double cur_game_width() const;
 
     // Camera zone: a point is in it when mg_cam_beg - 300 < x < mg_cam_end + 300.
     double mg_cam_beg = 0;
@@ -74,6 +90,10 @@ struct BattleState {
 
     // Services.
     SoundPlayer* sm = nullptr;
+    // Draws the rigs; null without a renderer.
+    RigTextures* rigs = nullptr;
+    // The controller's squad spawn for a card of the kind.
+    std::function<void(const std::string& type)> spawn_squad;
     // Loads a rig by path under its cache name; null when there is none (the unit then has no pose).
     std::function<std::shared_ptr<const engine::SkeletonData>(std::string_view path,
                                                               std::string_view cache_name)>

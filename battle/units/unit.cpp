@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "battle/constructions/construction.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/damage_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -481,17 +480,15 @@ void unit::draw() {
 }
 
 void unit::render(const UnitLook& l) {
-    // by handle: every unit draws every frame, and a search of the world for the controller made
-    // a crowded battle's drawing grow with the square of its size
-    auto* ctrl = world().get<main_game_ctrl>(state().controller);
-    if (!ctrl || !ctrl->rigs()) return;
+    RigTextures* rigs = state().rigs;
+    if (!rigs) return;
     engine::SkeletonColor tint;
     if (l.red_saturation > 0) tint = rig_tint(engine::make_colour_hsv(0, l.red_saturation, 255));
     image_xscale = mirror_x;
     image_yscale = scale;
-    ctrl->rigs()->draw(*this, tint, -l.hop);
+    rigs->draw(*this, tint, -l.hop);
     if (l.health_bar)
-        draw_health_bar(world(), x, y - unit_height, max_hp > 0 ? cur_hp / max_hp : 0, l.bar_color);
+        draw_health_bar(world(), state(), x, y - unit_height, max_hp > 0 ? cur_hp / max_hp : 0, l.bar_color);
 }
 
 }  // namespace battle

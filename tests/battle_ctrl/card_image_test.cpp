@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/spawn_btn.h"
+#include "battle/controls/spawn_btn.h"
 #include "battle/units/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"

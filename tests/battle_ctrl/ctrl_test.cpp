@@ -4,11 +4,11 @@
 
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
-#include "battle/controller/battle_rules.h"
 #include "battle/controller/game_timer.h"
 #include "battle/controls/joystick2.h"
 #include "battle/controls/skelet_attack_btn.h"
 #include "battle/controls/skeleton_skill_btn.h"
+#include "battle/rules/battle_rules.h"
 #include "framework/scenes/swap_room.h"
 #include "tests/battle_ctrl/ctrl_fixture.h"
 
@@ -272,7 +272,7 @@ TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
     auto* timer = world().first<battle::game_timer>();
     world().send(ctrl->id(), 3);
     EXPECT_EQ(ctrl->state().boss_camera_move, 1);
-    EXPECT_EQ(ctrl->camera_move, 1);
+    EXPECT_EQ(ctrl->state().camera_move, 1);
     const int time = timer->time;
     run(30);
     EXPECT_EQ(ctrl->game_ended, 0);
@@ -283,7 +283,7 @@ TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
     EXPECT_DOUBLE_EQ(ctrl->state().mg_cam_beg, 3232);
     EXPECT_DOUBLE_EQ(ctrl->state().mg_cam_end, 3232 + 1024);
     EXPECT_EQ(ctrl->game_ended, 1);
-    EXPECT_EQ(ctrl->camera_move, 0);
+    EXPECT_EQ(ctrl->state().camera_move, 0);
     run(200);
     EXPECT_EQ(timer->time, time);
     // The cards take no taps during the pan either.
@@ -299,7 +299,7 @@ TEST_F(CtrlTest, BossPanIsSkippedWhenItWouldGoBack) {
     main_game_ctrl* ctrl = start_battle();
     world().send(ctrl->id(), 3);
     EXPECT_EQ(ctrl->game_ended, 1);
-    EXPECT_EQ(ctrl->camera_move, 0);
+    EXPECT_EQ(ctrl->state().camera_move, 0);
     EXPECT_DOUBLE_EQ(ctrl->camera_x(), 0);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/controller/battle_rules.h"
+#include "battle/rules/battle_rules.h"
 #include "battle/rules/levels.h"
 #include "engine/core/time.h"
 

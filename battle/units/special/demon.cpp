@@ -5,10 +5,9 @@
 #include <string>
 
 #include "battle/constructions/construction.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "battle/controller/rig_textures.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
+#include "battle/state/rig_textures.h"
 #include "battle/units/special/blast_zone.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
@@ -271,8 +270,7 @@ void demon::animation_end(int track) {
 
 void demon::draw() {
     if (!skeleton || !state_->in_camera_zone(x)) return;
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (ctrl && ctrl->rigs()) ctrl->rigs()->draw(*this);
+    if (RigTextures* rigs = state_->rigs) rigs->draw(*this);
 }
 
 }  // namespace battle

@@ -1,12 +1,12 @@
-#include "battle/controller/rig_textures.h"
+#include "battle/state/rig_textures.h"
 
 #include <algorithm>
 
-#include "battle/controller/main_game_ctrl.h"
+#include "battle/state/battle_state.h"
 #include "engine/core/instance.h"
 #include "engine/gfx/color.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "engine/gfx/skeleton_gfx.h"
+#include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_draw.h"
 #include "framework/scenes/scene_state.h"
 
@@ -24,14 +24,14 @@ engine::SkeletonColor rig_tint(std::uint32_t rgb, double alpha) {
             static_cast<float>(engine::colour_blue(rgb)) / 255.f, static_cast<float>(alpha)};
 }
 
-void draw_health_bar(const engine::World& world, double x, double y, double frac, std::uint32_t rgb) {
+void draw_health_bar(const engine::World& world, const BattleState& state, double x, double y, double frac,
+                     std::uint32_t rgb) {
     engine::Renderer* r = framework::renderer_of(world);
-    const main_game_ctrl* ctrl = battle_ctrl(world);
-    if (!r || !ctrl) return;
-    if (r->image_exists(ctrl->hp_base)) r->draw_image(ctrl->hp_base, 0, x, y);
+    if (!r) return;
+    if (r->image_exists(state.hp_base)) r->draw_image(state.hp_base, 0, x, y);
     const double w = 79 * std::clamp(frac, 0.0, 1.0);
-    if (r->image_exists(ctrl->hp_full) && w > 0)
-        r->draw_image_part(ctrl->hp_full, 0, 0, 0, w, 6, x - 40, y - 3, 1, 1, rgb);
+    if (r->image_exists(state.hp_full) && w > 0)
+        r->draw_image_part(state.hp_full, 0, 0, 0, w, 6, x - 40, y - 3, 1, 1, rgb);
 }
 
 void RigTextures::draw(const engine::Instance& inst, engine::SkeletonColor tint, double dy) {

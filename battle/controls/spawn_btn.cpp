@@ -1,9 +1,10 @@
-#include "battle/controller/spawn_btn.h"
+#include "battle/controls/spawn_btn.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "battle/controller/main_game_ctrl.h"
+#include "battle/sound/battle_sounds.h"
+#include "battle/state/battle_state.h"
 #include "battle/state/text_styles.h"
 #include "engine/app/runtime.h"
 #include "engine/core/world.h"
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kCardTextSize = 20;
 
-bool card_live(const main_game_ctrl* ctrl) {
-    return ctrl && ctrl->state().cart_inited && !ctrl->state().boss_camera_move;
+bool card_live(const BattleState& s) {
+    return s.cart_inited && !s.boss_camera_move;
 }
 
 // A text image centred at (cx, cy) in the current target, in black.
@@ -59,27 +60,27 @@ std::int64_t spawn_btn::create_spawn_btn_sprite() {
 }
 
 void spawn_btn::end_step() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (!ctrl) return;
-    if (cur_cd > 0 && ctrl->state().cart_inited) {
-        if (--cur_cd == 0) play_capped(ctrl->state().sm, "snd_spawn_ready");
+    BattleState& s = *state_;
+    if (cur_cd > 0 && s.cart_inited) {
+        if (--cur_cd == 0) play_capped(s.sm, "snd_spawn_ready");
     }
     if (cur_cd <= 0 && first_spawn == 1) {
-        ctrl->spawn_squad(type);
+        if (s.spawn_squad) s.spawn_squad(type);
         cur_cd = spawn_cd;
         first_spawn = 0;
     }
-    x = ctrl->screen_fixed_x(xstart);
+    // By the live view, as the pause button and the timer keep theirs.
+    x = s.camera_x + (xstart - s.cur_view_x());
     scale = std::min(1.0, scale + 0.01);
 }
 
 void spawn_btn::press() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (!card_live(ctrl) || cur_cd != 0) return;
-    ctrl->spawn_squad(type);
+    BattleState& s = *state_;
+    if (!card_live(s) || cur_cd != 0) return;
+    if (s.spawn_squad) s.spawn_squad(type);
     cur_cd = spawn_cd;
     scale *= 0.9;
-    play_capped(ctrl->state().sm, "snd_low_click");
+    play_capped(s.sm, "snd_low_click");
 }
 
 std::optional<framework::Box> spawn_btn::touch_box() const {
@@ -94,8 +95,7 @@ double spawn_btn::grey_line() const {
 }
 
 void spawn_btn::draw_end() {
-    main_game_ctrl* ctrl = battle_ctrl(world());
-    if (!card_live(ctrl)) return;
+    if (!card_live(*state_)) return;
     image_alpha = std::min(1.0, image_alpha + 0.05);
     engine::Renderer* r = framework::renderer_of(world());
     if (!r || !r->image_exists(card_image)) return;

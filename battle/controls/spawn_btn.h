@@ -8,6 +8,8 @@
 
 namespace battle {
 
+struct BattleState;
+
 inline constexpr int kCardWidth = 110;
 inline constexpr int kCardHeight = 130;
 
@@ -15,6 +17,8 @@ inline constexpr int kCardHeight = 130;
 // and by a tap after that.
 class spawn_btn final : public framework::touchable {
   public:
+    explicit spawn_btn(BattleState& state) : state_(&state) {}
+
     void end_step() override;
     void press() override;
     void draw_end() override;
@@ -35,6 +39,9 @@ class spawn_btn final : public framework::touchable {
     double xstart = 0;
     double scale = 1;
     std::int64_t card_image = -1;
+
+  private:
+    BattleState* state_;
 };
 
 }  // namespace battle

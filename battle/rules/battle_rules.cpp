@@ -1,4 +1,4 @@
-#include "battle/controller/battle_rules.h"
+#include "battle/rules/battle_rules.h"
 
 #include <algorithm>
 #include <array>
