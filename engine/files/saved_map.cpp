@@ -314,7 +314,7 @@ std::optional<SavedMap> decode_saved_map(std::string_view bytes) {
 
 // Files -----------------------------------------------------------------------------------
 
-LoadResult load_saved_map(const fs::path& file) {
+LoadResult load_saved_map(const fs::path& file, OnDamage on_damage) {
     LoadResult result;
     std::error_code ec;
     if (file.empty() || !fs::exists(fs::symlink_status(file, ec))) return result;
@@ -329,6 +329,10 @@ LoadResult load_saved_map(const fs::path& file) {
     }
 
     result.status = LoadStatus::unreadable;
+    if (on_damage == OnDamage::leave) {
+        log_warning("saved map " + file.string() + " is unreadable; it is left as it is");
+        return result;
+    }
     result.kept_aside = keep_aside(file);
     if (result.kept_aside.empty())
         log_error("saved map " + file.string() + " is unreadable and could not be moved aside");

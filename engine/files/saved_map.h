@@ -94,9 +94,13 @@ std::optional<std::string> encode_saved_map(const SavedMap& map);
 // Nothing for anything that is not a complete, intact map.
 std::optional<SavedMap> decode_saved_map(std::string_view bytes);
 
-// A missing file is `missing`; a damaged one is `unreadable` and is moved aside to
+// What a load does with a damaged file: one in the save area is moved out of the way of the next
+// save; one in a folder the game must not change stays as it is.
+enum class OnDamage { keep_aside, leave };
+
+// A missing file is `missing`; a damaged one is `unreadable` and, with `keep_aside`, is moved to
 // "<name>.unreadable-N" (the first N not yet taken) so the next save cannot destroy it.
-LoadResult load_saved_map(const std::filesystem::path& file);
+LoadResult load_saved_map(const std::filesystem::path& file, OnDamage on_damage = OnDamage::keep_aside);
 // Atomic: a crash leaves the old or the new map, never a mix.
 bool save_saved_map(const std::filesystem::path& file, const SavedMap& map);
 

@@ -1,12 +1,16 @@
 #include "framework/saved/saved_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/files/text_file.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
+#include "framework/text/localisation.h"
 
 namespace framework {
 namespace {
@@ -78,23 +82,195 @@ SavedMap mark_defaults() {
     return make({{"unit", 0}, {"item", 0}});
 }
 
+// What each value the game reads may hold. A readable file can still carry a value no play could
+// have made (a hand edit, an old bug); kept, it would be written back with every save and spread
+// through every sum it enters, so it gives way to its default at load.
+enum class Holds {
+    number,        // a number from lo to hi
+    whole,         // a whole number from lo to hi
+    date,          // a date-time
+    language,      // "XX" or a language code of the game
+    item_or_none,  // an id of the item pool, or none
+    unit_types,    // a list of ally unit types
+    items,         // a list of ids of the item pool
+};
+
+// Above any amount play can reach, and within an int for the places that count in one.
+constexpr double kSaneCap = 1e9;
+// Stands for every key of a map whose keys are unit types.
+constexpr std::string_view kEveryKey = "*";
+
+struct SavedRange {
+    Saved map;
+    std::string_view key;
+    Holds holds;
+    double lo = 0;
+    double hi = kSaneCap;
+};
+
+const SavedRange kSavedRanges[] = {
+    {Saved::setting, "rate", Holds::number, 0, 1},
+    {Saved::setting, "music", Holds::number, 0, 1},
+    {Saved::setting, "sound", Holds::number, 0, 1},
+    {Saved::setting, "lang", Holds::language},
+    {Saved::setting, "run", Holds::number},
+    {Saved::metrica, "first_enter_lang", Holds::number, 0, 1},
+    {Saved::metrica, "first_press_lang", Holds::number, 0, 1},
+    {Saved::metrica, "first_success_lang", Holds::number, 0, 1},
+    {Saved::metrica, "first_action_menu", Holds::number, 0, 1},
+    {Saved::sound_settings, "effect_gain", Holds::number, 0, 1},
+    {Saved::sound_settings, "music_gain", Holds::number, 0, 1},
+    {Saved::sound_settings, "effect_on", Holds::number, 0, 1},
+    {Saved::sound_settings, "music_on", Holds::number, 0, 1},
+    {Saved::updMap, "flexible_start", Holds::number},
+    {Saved::updMap, "immediate_start", Holds::number, 0, 1},
+    {Saved::updMap, "last_showFlex", Holds::date},
+    {Saved::user_params, "money", Holds::number},
+    {Saved::user_params, "crystals", Holds::number},
+    // -1 is the developer keys' "no level chosen".
+    {Saved::user_params, "cur_lvl", Holds::whole, -1, kSaneCap},
+    {Saved::user_params, "sel_grid_w", Holds::whole, 3, 6},
+    {Saved::user_params, "sel_grid_h", Holds::whole, 3, 6},
+    {Saved::user_params, "skeleton_xp", Holds::number},
+    {Saved::user_params, "upgr_points", Holds::number},
+    {Saved::user_params, "skeleton_hp", Holds::number},
+    {Saved::user_params, "skeleton_damage", Holds::number},
+    {Saved::user_params, "avail_units", Holds::unit_types},
+    {Saved::user_params, "trial_units", Holds::unit_types},
+    {Saved::user_params, "inventory", Holds::items},
+    {Saved::user_params, "head", Holds::item_or_none},
+    {Saved::user_params, "body", Holds::item_or_none},
+    {Saved::user_params, "left_hand", Holds::item_or_none},
+    {Saved::user_params, "right_hand", Holds::item_or_none},
+    {Saved::user_params, "legs", Holds::item_or_none},
+    {Saved::sk_stats, "health", Holds::number, 1, kSaneCap},
+    {Saved::sk_stats, "damage", Holds::number, 1, kSaneCap},
+    {Saved::sk_stats, "magic", Holds::number, 1, kSaneCap},
+    {Saved::squads_cnt, kEveryKey, Holds::whole, 1, kSaneCap},
+    {Saved::units_xp, kEveryKey, Holds::number},
+    {Saved::unit_trial_cnt, kEveryKey, Holds::whole},
+    {Saved::unit_reward_cnt, kEveryKey, Holds::whole, 0, 3},
+    {Saved::mark_new, "unit", Holds::number, 0, 1},
+    {Saved::mark_new, "item", Holds::number, 0, 1},
+};
+
+std::string shown(const engine::SavedValue& v) {
+    if (v.is_number()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v.number());
+        return text;
+    }
+    if (v.is_string()) return "\"" + v.string().substr(0, 40) + "\"";
+    if (v.is_date()) return "a date";
+    return "a list of " + std::to_string(v.list().size());
+}
+
+bool in_range(const engine::SavedValue& v, double lo, double hi, bool whole) {
+    if (!v.is_number()) return false;
+    const double n = v.number();
+    return std::isfinite(n) && n >= lo && n <= hi && (!whole || n == std::floor(n));
+}
+
+// With no item pool (its file unusable) an id cannot be judged, and dropping it would lose an
+// owned item for good; only its shape is checked then.
+bool is_item(const FrameworkState& fw, const engine::SavedValue& v) {
+    const double last = fw.item_pool.empty() ? kSaneCap : static_cast<double>(fw.item_pool.size()) - 1;
+    return in_range(v, 0, last, true);
+}
+
+bool is_unit_type(const FrameworkState& fw, const engine::SavedValue& v) {
+    return v.is_string() && std::find(fw.all_ally_units.begin(), fw.all_ally_units.end(), v.string()) !=
+                                fw.all_ally_units.end();
+}
+
+bool holds(const FrameworkState& fw, const SavedRange& r, const engine::SavedValue& v) {
+    switch (r.holds) {
+        case Holds::number:
+            return in_range(v, r.lo, r.hi, false);
+        case Holds::whole:
+            return in_range(v, r.lo, r.hi, true);
+        case Holds::date:
+            return v.is_date() && std::isfinite(v.date().seconds);
+        case Holds::language:
+            return v.is_string() && (v.string() == "XX" || is_game_language(v.string()));
+        case Holds::item_or_none:
+            return (v.is_number() && v.number() == kNone) || is_item(fw, v);
+        case Holds::unit_types:
+        case Holds::items:
+            return v.is_list();
+    }
+    return false;
+}
+
+// A list keeps its good entries: one bad id must not cost the rest of the inventory.
+void drop_bad_entries(const FrameworkState& fw, std::string_view rel, const std::string& key, Holds kind,
+                      engine::SavedList& list) {
+    const auto bad = [&](const engine::SavedValue& e) {
+        const bool good = kind == Holds::items ? is_item(fw, e) : is_unit_type(fw, e);
+        if (!good)
+            engine::log_error(std::string(rel) + ": " + key + " holds " + shown(e) + ", which is not " +
+                              (kind == Holds::items ? "an item" : "an ally unit type") + "; it is dropped");
+        return !good;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), bad), list.end());
+}
+
+// Values outside their range are removed, so the completion that follows puts the defaults in
+// their place.
+void drop_bad_values(const FrameworkState& fw, Saved which, SavedMap& map) {
+    const std::string_view rel = saved_file(which);
+    for (const SavedRange& r : kSavedRanges) {
+        if (r.map != which) continue;
+        std::vector<std::string> keys;
+        if (r.key == kEveryKey)
+            for (const auto& entry : map.entries()) keys.push_back(entry.first);
+        else if (map.has(r.key))
+            keys.emplace_back(r.key);
+        for (const std::string& key : keys) {
+            engine::SavedValue& v = *map.get_mut(key);
+            if (!holds(fw, r, v)) {
+                engine::log_error(std::string(rel) + ": " + key + " holds " + shown(v) +
+                                  ", which is out of its range; the default takes its place");
+                map.erase(key);
+            } else if (r.holds == Holds::unit_types || r.holds == Holds::items) {
+                drop_bad_entries(fw, rel, key, r.holds, v.list_mut());
+            }
+        }
+    }
+}
+
 // Missing keys take their defaults; keys the map already holds, and keys beyond the defaults, stay.
 void complete(SavedMap& map, const SavedMap& defaults) {
     for (const auto& [key, value] : defaults.entries())
         if (!map.has(key)) map.set(key, value);
 }
 
-// The map in its file, or nothing. An unreadable file has been moved aside by the loader, so the
-// defaults written later cannot destroy it.
+// The map in its file, its values held to their ranges, or nothing. An unreadable file in the save
+// area has been moved aside by the loader, so the defaults written later cannot destroy it. A
+// shipped copy is only read: nothing under the data folder is ever changed.
 std::optional<SavedMap> load(Game& game, Saved which) {
     const std::string_view rel = saved_file(which);
-    const auto path = game.paths.find(rel).value_or(game.paths.save_path(rel));
-    auto result = engine::load_saved_map(path);
-    if (result.status == engine::LoadStatus::ok) return std::move(result.map);
+    auto result = engine::load_saved_map(game.paths.save_path(rel));
     if (result.status == engine::LoadStatus::unreadable)
         engine::log_error(std::string(rel) + " could not be read; it was kept as " +
                           result.kept_aside.string() + " and the defaults take its place");
-    return std::nullopt;
+    if (result.status == engine::LoadStatus::missing) {
+        result = engine::load_saved_map(game.paths.data_path(rel), engine::OnDamage::leave);
+        if (result.status == engine::LoadStatus::unreadable)
+            engine::log_error(std::string(rel) +
+                              ": the shipped copy could not be read; the defaults take its place");
+    }
+    if (result.status != engine::LoadStatus::ok) return std::nullopt;
+    drop_bad_values(game.fw, which, result.map);
+    return std::move(result.map);
+}
+
+// Temporary files of saves that a killed run never finished; the saved maps themselves are whole.
+void remove_stale_temps(const Game& game) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kSavedMapCount; ++i) names.emplace_back(saved_file(static_cast<Saved>(i)));
+    for (const auto& p : engine::remove_stale_temp_files(game.paths.save_dir(), names))
+        engine::log_info("removed " + p.filename().string() + ", left by a save that did not finish");
 }
 
 SavedMap load_or(Game& game, Saved which, const SavedMap& defaults) {
@@ -195,6 +371,7 @@ void reload_upd_map(Game& game) {
 
 void get_setting(Game& game) {
     FrameworkState& fw = game.fw;
+    remove_stale_temps(game);
     fw.setting = load_or(game, Saved::setting, setting_defaults());
     fw.discovered = load(game, Saved::discovered).value_or(SavedMap{});
     fw.metrica = load_or(game, Saved::metrica, metrica_defaults());
@@ -251,9 +428,8 @@ void get_setting(Game& game) {
     fw.sound = fw.setting.number("sound", 0);
     const auto* lang = fw.setting.get("lang");
     fw.current_mod = lang && lang->is_string() ? lang->string() : "XX";
-    // Held in an int: a hand-edited counter far out of range must not overflow it.
-    const double run = std::clamp(fw.setting.number("run", 0), 0.0, 1e9);
-    fw.run_count = static_cast<int>(run) + 1;
+    // The range table keeps the counter far inside an int.
+    fw.run_count = static_cast<int>(fw.setting.number("run", 0)) + 1;
     fw.setting.set("run", fw.run_count);
     game.analytics->event("session_numb", std::to_string(fw.run_count));
 

@@ -1,6 +1,12 @@
 #include "framework/saved/saved_state.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 
 #include "engine/files/text_file.h"
 #include "game_fixture.h"
@@ -168,3 +174,160 @@ TEST(SavedState, ARunCounterOutOfRangeDoesNotOverflow) {
 }
 
 }  // namespace
+
+// Each row is a readable save holding one value no play could make; the start puts the default in
+// its place, says which map and key, and writes the mended map back.
+TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Saved map;
+        const char* key;
+        engine::SavedValue bad;
+        engine::SavedValue expected;
+    };
+    const Case cases[] = {
+        {Saved::user_params, "money", nan, 0},
+        {Saved::user_params, "money", inf, 0},
+        {Saved::user_params, "money", -inf, 0},
+        {Saved::user_params, "money", 1e308, 0},
+        {Saved::user_params, "crystals", -1, 0},
+        {Saved::user_params, "crystals", "lots", 0},
+        {Saved::user_params, "upgr_points", -1e9, 0},
+        {Saved::user_params, "skeleton_xp", nan, 0},
+        {Saved::user_params, "cur_lvl", -2, 0},
+        {Saved::user_params, "cur_lvl", 2.5, 0},
+        {Saved::user_params, "head", 1e9, framework::kNone},
+        {Saved::user_params, "legs", nan, framework::kNone},
+        {Saved::user_params, "body", 2.5, framework::kNone},
+        {Saved::user_params, "sel_grid_w", nan, 3},
+        {Saved::user_params, "sel_grid_h", 7, 3},
+        {Saved::user_params, "sel_grid_h", 2, 3},
+        {Saved::user_params, "inventory", SavedList{1, 1e9, "x", -1, nan, 3}, SavedList{1, 3}},
+        {Saved::user_params, "avail_units", SavedList{"swordsman", "dragon", 5, "archer"},
+         SavedList{"swordsman", "archer"}},
+        {Saved::user_params, "avail_units", "swordsman", SavedList{"swordsman"}},
+        {Saved::user_params, "trial_units", SavedList{"../x", "mage"}, SavedList{"mage"}},
+        {Saved::sk_stats, "magic", 0, 1},
+        {Saved::sk_stats, "health", inf, 1},
+        {Saved::squads_cnt, "archer", 0, 1},
+        {Saved::squads_cnt, "mud", nan, 1},
+        {Saved::units_xp, "mage", -5, 0},
+        {Saved::unit_trial_cnt, "rider", -inf, 0},
+        {Saved::unit_reward_cnt, "rider", 9, 1},
+        {Saved::sound_settings, "effect_gain", 2, 1},
+        {Saved::sound_settings, "music_gain", nan, 1},
+        {Saved::setting, "lang", "klingon", "XX"},
+        {Saved::setting, "run", -inf, 1},  // the start counts itself
+        {Saved::updMap, "last_showFlex", 5, framework::kLastShowFlexDefault},
+        {Saved::updMap, "flexible_start", nan, 0},
+        {Saved::mark_new, "item", -1, 0},
+    };
+    // Cases of different keys share a start, which is what takes the time.
+    std::vector<std::vector<const Case*>> rounds;
+    for (const Case& c : cases) {
+        auto round = std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) {
+            return std::none_of(r.begin(), r.end(), [&](const Case* o) {
+                return o->map == c.map && std::string_view(o->key) == c.key;
+            });
+        });
+        if (round == rounds.end()) round = rounds.emplace(rounds.end());
+        round->push_back(&c);
+    }
+    for (const auto& round : rounds) {
+        TempDir dir;
+        std::map<Saved, SavedMap> files;
+        for (const Case* c : round) files[c->map].set(c->key, c->bad);
+        for (const auto& [which, map] : files) put(dir.path(), framework::saved_file(which), map);
+        LogCapture log;
+        auto g = make_game(dir.path());
+        framework::get_setting(*g);
+        for (const auto& f : files) framework::save(*g, f.first);
+        for (const Case* c : round) {
+            const std::string file(framework::saved_file(c->map));
+            const std::string label = file + " " + c->key;
+            const engine::SavedValue* got = framework::saved_map(g->fw, c->map).get(c->key);
+            ASSERT_NE(got, nullptr) << label;
+            EXPECT_EQ(*got, c->expected) << label;
+            EXPECT_TRUE(log.any_contains(file + ": " + c->key + " holds")) << label;
+            const auto saved = engine::load_saved_map(dir.path() / file);
+            ASSERT_NE(saved.map.get(c->key), nullptr) << label;
+            EXPECT_EQ(*saved.map.get(c->key), c->expected) << label;
+        }
+    }
+}
+
+// What play can make stays, at the edges of each range too.
+TEST(SavedState, ValuesInsideTheirRangesStay) {
+    TempDir dir;
+    put(dir.path(), "user_params.json",
+        map_of({{"money", 123.5},
+                {"cur_lvl", -1},
+                {"sel_grid_w", 6},
+                {"head", framework::kNone},
+                {"legs", 0},
+                {"inventory", SavedList{0, 0, 2}},
+                {"trial_units", SavedList{"mage", "mage"}}}));
+    put(dir.path(), "sound_settings.json", map_of({{"effect_gain", 0}, {"music_gain", 0.25}}));
+    LogCapture log;
+    auto g = make_game(dir.path());
+    framework::get_setting(*g);
+    const auto& up = g->fw.user_params;
+    EXPECT_EQ(up.number("money", 0), 123.5);
+    EXPECT_EQ(up.number("cur_lvl", 0), -1);
+    EXPECT_EQ(up.number("sel_grid_w", 0), 6);
+    EXPECT_EQ(up.number("legs", -4), 0);
+    EXPECT_EQ(up.list("inventory"), (SavedList{0, 0, 2}));
+    EXPECT_EQ(up.list("trial_units"), (SavedList{"mage", "mage"}));
+    EXPECT_EQ(g->fw.sound_settings.number("effect_gain", 1), 0);
+    EXPECT_EQ(g->fw.sound_settings.number("music_gain", 1), 0.25);
+    EXPECT_FALSE(log.any_contains(" holds ")) << (log.errors.empty() ? "" : log.errors.front());
+}
+
+// A shipped copy of a saved map is read, never changed: a broken one is left where it is, and the
+// data folder keeps the same names and bytes.
+TEST(SavedState, AStartLeavesTheDataFolderAsItWas) {
+    TempDir save;
+    TempDir data;
+    fs::copy(fs::path(GAME_SOURCE_DIR) / "data" / "main_game", data.path() / "main_game",
+             fs::copy_options::recursive);
+    ASSERT_TRUE(engine::write_text_file(data.path() / "setting.json", "garbage"));
+    ASSERT_TRUE(engine::write_text_file(data.path() / "user_params.json", std::string(40, '\0')));
+    put(data.path(), "sound_settings.json", map_of({{"effect_gain", 0.5}, {"music_gain", 9}}));
+    std::map<std::string, std::string> before;
+    for (const auto& f : files_in(data.path())) before[f] = *engine::read_text_file(data.path() / f);
+
+    auto g = make_game(save.path());
+    g->paths.set_data_dir(data.path());
+    framework::get_setting(*g);
+    EXPECT_EQ(g->fw.setting.string("lang", ""), "XX");
+    EXPECT_EQ(g->fw.user_params.number("money", -1), 0);
+    EXPECT_EQ(g->fw.sound_settings.number("effect_gain", 0), 0.5);
+    EXPECT_EQ(g->fw.sound_settings.number("music_gain", 0), 1);
+
+    std::map<std::string, std::string> after;
+    for (const auto& f : files_in(data.path())) after[f] = *engine::read_text_file(data.path() / f);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(engine::load_saved_map(save.path() / "setting.json").status, engine::LoadStatus::ok);
+}
+
+// Temporary files of saves a killed run never finished go at the next start; files of other names,
+// and the temporary file of a process still running, stay.
+TEST(SavedState, TheStartRemovesOnlyTheLeftoversOfItsOwnSaves) {
+    TempDir dir;
+    // A pid no process holds: beyond the largest pid the kernel hands out.
+    const std::string dead = "999999999";
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> gone = {"user_params.json.tmp-" + dead, "upd.map.tmp-" + dead,
+                                           "mark_new.json.tmp-" + std::to_string(::getpid())};
+    const std::vector<std::string> kept = {"user_params.json.tmp-" + alive, "level.json.tmp-" + dead,
+                                           "user_params.json.tmp-x1",       "user_params.json.bak",
+                                           "user_params.json.unreadable-1", "notes.tmp-" + dead};
+    for (const auto& f : gone) ASSERT_TRUE(engine::write_text_file(dir.path() / f, "x"));
+    for (const auto& f : kept) ASSERT_TRUE(engine::write_text_file(dir.path() / f, "x"));
+    auto g = make_game(dir.path());
+    framework::get_setting(*g);
+    const auto files = files_in(dir.path());
+    for (const auto& f : gone) EXPECT_FALSE(files.count(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(files.count(f)) << f;
+}
