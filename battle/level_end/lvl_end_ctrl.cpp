@@ -170,10 +170,9 @@ void lvl_end_ctrl::results(framework::Game& game) {
     up.set("upgr_points", up.number("upgr_points", 0) + gained);
 
     pay_units(game, total);
-    framework::save(game, Saved::units_xp);
     camera_home();
     end_trials(game);
-    framework::save(game, Saved::user_params);
+    save_results(game);
 
     new_item_text.make(world(), 24, framework::localize(world(), "new_item"), kBattleTextStyle, 200, 40);
     inited = 1;
@@ -191,7 +190,7 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
         fw.sprites.loadSprite(std::string(assets::kSprEquipItems), "spr_equip_items2");
         list_of(up, "inventory").emplace_back(idx_item);
         fw.mark_new.set("item", 1);
-        framework::save(game, Saved::mark_new);
+        ++badge_saves_;
     } else if (rewards.win_item != -1) {
         engine::log_warning("level " + std::to_string(cur_lvl + 1) + " names item " +
                             std::to_string(rewards.win_item) + ", which is not in the item pool; no item");
@@ -238,6 +237,16 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     // The last level won leaves cur_lvl at the level count, which the world map reads as the
     // game completed; it never goes beyond.
     up.set("cur_lvl", std::min(cur_lvl + 1, std::max(levels, 0)));
+}
+
+// Saved only once every change is made, and user_params last: it is the file that records the
+// level as won, so a run stopped between two saves keeps either the battle unplayed or the win
+// with all its pay. units_xp goes first because a second file cannot be replaced together with
+// it; stopped between the two, the units keep experience the battle can pay once more, and nothing
+// is lost.
+void lvl_end_ctrl::save_results(framework::Game& game) {
+    for (int i = 0; i < badge_saves_; ++i) framework::save(game, Saved::mark_new);
+    framework::save(game, Saved::units_xp);
     framework::save(game, Saved::user_params);
 }
 
@@ -247,7 +256,7 @@ void lvl_end_ctrl::grant_unit(framework::Game& game, const std::string& type) {
     if (listed(up.list("avail_units"), type) || listed(up.list("trial_units"), type)) return;
     list_of(up, "avail_units").emplace_back(type);
     fw.mark_new.set("unit", 1);
-    framework::save(game, Saved::mark_new);
+    ++badge_saves_;
     auto* popup = world().create<lvl_end_new_unit>(x, y, kPopupDepth);
     popup->sprite_index =
         fw.sprites.loadSprite("main_game/UI/win/new_unit/" + type + ".png", "new_unit_" + type).image;

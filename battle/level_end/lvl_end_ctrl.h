@@ -62,6 +62,7 @@ class lvl_end_ctrl final : public engine::Instance, public framework::reward_mul
     void grant_unit(framework::Game& game, const std::string& type);
     void pay_units(framework::Game& game, double total);
     void end_trials(framework::Game& game);
+    void save_results(framework::Game& game);
     void camera_home();
     void triple_reward(framework::Game& game);
     void make_amount_lines(double gold, double crystals, bool always);
@@ -69,6 +70,7 @@ class lvl_end_ctrl final : public engine::Instance, public framework::reward_mul
     void draw_victory(engine::Renderer& r, const framework::Game& game);
     void draw_defeat(engine::Renderer& r, const framework::Game& game);
 
+    int badge_saves_ = 0;  // mark_new is saved once for each gain that set a badge
     bool paid_ = false;
     bool tripled_ = false;
 };

@@ -239,8 +239,8 @@ TEST_F(LevelEndTest, LevelAdvancesOnlyOnAWinAndNeverPastTheLast) {
     }
 }
 
-// Victory: mark_new once per grant, then user_params with the new level but the old purse, then
-// units_xp, then user_params with everything.
+// Victory: mark_new once per grant, then units_xp, then user_params with everything at once; no
+// save holds the new level without its pay.
 TEST_F(LevelEndTest, SavesInTheirOrderWithWhatEachHeld) {
     set_level(3);
     set_rewards(3, 200, 3, 10, 2);
@@ -248,11 +248,12 @@ TEST_F(LevelEndTest, SavesInTheirOrderWithWhatEachHeld) {
     lvl_end_ctrl* end = finish(1, 10, {{"skeleton", 1}, {"swordsman", 1}});
     ASSERT_NE(end, nullptr);
     ASSERT_EQ(save_order(), (std::vector<Saved>{Saved::mark_new, Saved::mark_new, Saved::mark_new,
-                                                Saved::user_params, Saved::units_xp, Saved::user_params}));
-    EXPECT_DOUBLE_EQ(saves[3].map.number("cur_lvl", -1), 4);
-    EXPECT_DOUBLE_EQ(saves[3].map.number("money", -1), 50);
-    EXPECT_DOUBLE_EQ(saves[4].map.number("swordsman", -1), 10);
-    EXPECT_DOUBLE_EQ(saves[5].map.number("money", -1), 250);
+                                                Saved::units_xp, Saved::user_params}));
+    EXPECT_DOUBLE_EQ(saves[0].map.number("item", -1), 1);
+    EXPECT_DOUBLE_EQ(saves[0].map.number("unit", -1), 1);
+    EXPECT_DOUBLE_EQ(saves[3].map.number("swordsman", -1), 10);
+    EXPECT_DOUBLE_EQ(saves[4].map.number("cur_lvl", -1), 4);
+    EXPECT_DOUBLE_EQ(saves[4].map.number("money", -1), 250);
     // What is on disk is what the game holds.
     for (const char* file : {"user_params.json", "units_xp.json", "mark_new.json"}) {
         const engine::LoadResult r = engine::load_saved_map(game().paths.save_path(file));

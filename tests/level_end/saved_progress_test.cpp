@@ -1,0 +1,163 @@
+// A run killed at any one write, fsync or rename of a won battle's level end, then started again:
+// the level is still to play with the old purse, or won with all its pay; every saved map reads;
+// no temporary file outlives the start.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "engine/files/saved_map.h"
+#include "engine/files/text_file.h"
+#include "tests/level_end/level_end_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using framework::Saved;
+using leveltest::LevelEndTest;
+
+int g_kill_at = 0;  // 0: never
+int g_steps = 0;
+
+void kill_at_step(engine::WriteStep, const fs::path&) {
+    if (++g_steps == g_kill_at) ::raise(SIGKILL);
+}
+
+struct Profile {
+    double cur_lvl, money, crystals, skeleton_xp, upgr_points;
+    std::size_t inventory;
+};
+
+Profile profile_of(const engine::SavedMap& up) {
+    return {up.number("cur_lvl", -1),     up.number("money", -1),       up.number("crystals", -1),
+            up.number("skeleton_xp", -1), up.number("upgr_points", -1), up.list("inventory").size()};
+}
+
+bool same(const Profile& a, const Profile& b) {
+    return a.cur_lvl == b.cur_lvl && a.money == b.money && a.crystals == b.crystals &&
+           a.skeleton_xp == b.skeleton_xp && a.upgr_points == b.upgr_points && a.inventory == b.inventory;
+}
+
+std::string shown(const Profile& p) {
+    return "cur_lvl " + std::to_string(p.cur_lvl) + ", money " + std::to_string(p.money) + ", crystals " +
+           std::to_string(p.crystals) + ", skeleton_xp " + std::to_string(p.skeleton_xp) + ", points " +
+           std::to_string(p.upgr_points) + ", items " + std::to_string(p.inventory);
+}
+
+void copy_folder(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+class LevelEndKillTest : public LevelEndTest {
+  protected:
+    // The level end in a child of this process, stopped at step `kill_at` (0: run to its end).
+    // Gives the child's exit code (the steps it took), or -signal when it was killed.
+    int level_end_in_child(int kill_at) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            g_kill_at = kill_at;
+            g_steps = 0;
+            engine::set_write_step_hook(kill_at_step);
+            world().send(battle::battle_ctrl(world())->id(), 0);
+            ::_exit(g_steps);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    }
+
+    // What the next start finds, after checking that every saved map on disk reads as it is.
+    Profile restart(const std::string& label) {
+        for (int i = 0; i < framework::kSavedMapCount; ++i) {
+            const fs::path file = dir_ / framework::saved_file(static_cast<Saved>(i));
+            if (!fs::exists(file)) continue;
+            const auto bytes = engine::read_text_file(file);
+            EXPECT_TRUE(bytes && engine::decode_saved_map(*bytes)) << label << ": " << file;
+        }
+        auto next = make_game(3);
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << label << ": " << name;
+            EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << label << ": " << name;
+        }
+        return profile_of(next->fw.user_params);
+    }
+};
+
+TEST_F(LevelEndKillTest, AKillAtAnyWriteFsyncOrRenameLeavesTheLevelUnwonOrWonWithAllItsPay) {
+    set_level(3);
+    set_rewards(3, 200, 3, 10, 2);
+    fw().user_params.set("money", 50);
+    fw().user_params.set("crystals", 7);
+    ASSERT_TRUE(framework::save(game(), Saved::user_params));
+    ASSERT_NE(start_battle(), nullptr);
+    // A pool big enough to lift the commander a level, so the win pays points as well.
+    battle::main_game_ctrl* ctrl = battle::battle_ctrl(world());
+    ctrl->state().xp_pool = 5000;
+    ctrl->state().strct_unit_damage = {{"skeleton", 1}, {"swordsman", 1}};
+    const Profile before = profile_of(fw().user_params);
+
+    const fs::path snapshot = dir_.string() + "-before";
+    copy_folder(dir_, snapshot);
+    const int steps = level_end_in_child(0);
+    const Profile won = restart("no kill");
+    ASSERT_GE(steps, 12) << "the level end saves at least three maps";
+    ASSERT_EQ(won.cur_lvl, before.cur_lvl + 1);
+    ASSERT_EQ(won.money, before.money + 200);
+    ASSERT_EQ(won.crystals, before.crystals + 3);
+    ASSERT_GT(won.skeleton_xp, before.skeleton_xp);
+    ASSERT_GT(won.upgr_points, before.upgr_points);
+
+    for (int n = 1; n <= steps; ++n) {
+        copy_folder(snapshot, dir_);
+        const std::string label = "killed at step " + std::to_string(n) + " of " + std::to_string(steps);
+        ASSERT_EQ(level_end_in_child(n), -SIGKILL) << label;
+        const Profile after = restart(label);
+        EXPECT_TRUE(same(after, before) || same(after, won))
+            << label << ": " << shown(after) << "\n  before: " << shown(before) << "\n  won: " << shown(won);
+    }
+    fs::remove_all(snapshot);
+}
+
+// A save whose checksum is right but whose values no play could make: the battle after it pays
+// onto the defaults, and what it saves is sane.
+TEST_F(LevelEndTest, AfterASaveWithImpossibleValuesAWinSavesOnlySaneOnes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    engine::SavedMap bad;
+    bad.set("cur_lvl", 3);
+    bad.set("money", std::nan(""));
+    bad.set("crystals", inf);
+    bad.set("skeleton_xp", -inf);
+    bad.set("upgr_points", -1e9);
+    bad.set("head", 1e9);
+    bad.set("sel_grid_w", std::nan(""));
+    ASSERT_TRUE(engine::save_saved_map(dir_ / "user_params.json", bad));
+    game_ = make_game(8);
+    set_rewards(3, 200, 3, 10, -1);
+    ASSERT_NE(finish(1, 10, {{"skeleton", 1}, {"swordsman", 1}}), nullptr);
+
+    const engine::LoadResult saved = engine::load_saved_map(dir_ / "user_params.json");
+    ASSERT_EQ(saved.status, engine::LoadStatus::ok);
+    const engine::SavedMap& up = saved.map;
+    EXPECT_EQ(up.number("cur_lvl", -1), 4);
+    EXPECT_EQ(up.number("money", -1), 200);
+    EXPECT_EQ(up.number("crystals", -1), 3);
+    EXPECT_EQ(up.number("skeleton_xp", -1), 10);
+    EXPECT_EQ(up.number("upgr_points", -1), 0);
+    EXPECT_EQ(up.number("head", 0), framework::kNone);
+    EXPECT_EQ(up.number("sel_grid_w", 0), 3);
+    for (const auto& [key, value] : up.entries())
+        if (value.is_number()) {
+            EXPECT_TRUE(std::isfinite(value.number())) << key;
+        }
+}
+
+}  // namespace
