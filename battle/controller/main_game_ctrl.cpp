@@ -175,6 +175,14 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 14: the enemy side (enemy archers aim by the level).
     state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
+    // Every wall, tower and soldier of the level lost (an unusable enemy file drops them all)
+    // leaves the boss alone: a battle the allies win by walking, and that pays.
+    const int failed = record.dropped + level.skipped;
+    if (failed > 0 && level.walls == 0 && level.towers == 0 && level.units == 0) {
+        leave_broken("none of the " + std::to_string(failed) + " placements of level " +
+                     std::to_string(cur_lvl) + " could be built");
+        return false;
+    }
     // 15-16: the cart rolls in.
     make_cart(game);
     // 17: the boss bounds the walk; 19: the search regions.

@@ -85,6 +85,7 @@ LevelBuild load_level_game(engine::World& world, BattleState& state, const frame
             ++build.units;
         } else {
             engine::log_error("level entry of unknown type skipped: " + e.type);
+            ++build.skipped;
         }
     }
     return build;

@@ -20,7 +20,8 @@ struct LevelBuild {
     engine::InstanceId boss_id = engine::none;
     int walls = 0;
     int towers = 0;
-    int units = 0;  // garrisons included
+    int units = 0;    // garrisons included
+    int skipped = 0;  // entries naming nothing the game knows
 };
 
 // The enemy side of the battle from the level's record, in the record's order: walls, towers with

@@ -270,7 +270,10 @@ level_record read_level(const json& r, const UnitConfigs& enemy, const std::stri
     }
     if (auto u = r.find("units"); u != r.end() && u->is_array()) {
         for (const auto& e : *u)
-            if (auto entry = read_entry(e, enemy, false, where)) rec.units.push_back(std::move(*entry));
+            if (auto entry = read_entry(e, enemy, false, where))
+                rec.units.push_back(std::move(*entry));
+            else
+                ++rec.dropped;
     } else {
         fault(where, "units is missing or not an array");
     }

@@ -71,6 +71,7 @@ struct level_rewards {
 
 struct level_record {
     std::vector<placement_entry> units;
+    int dropped = 0;    // entries of the file that could not be read; known in memory only
     double time = 240;  // seconds
     level_rewards rewards;
     std::vector<std::string> backgrounds;

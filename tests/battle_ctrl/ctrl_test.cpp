@@ -8,6 +8,7 @@
 #include "battle/controls/joystick2.h"
 #include "battle/controls/skelet_attack_btn.h"
 #include "battle/controls/skeleton_skill_btn.h"
+#include "battle/level_end/lvl_end_ctrl.h"
 #include "battle/rules/battle_rules.h"
 #include "framework/scenes/swap_room.h"
 #include "tests/battle_ctrl/ctrl_fixture.h"
@@ -92,6 +93,38 @@ TEST_F(CtrlTest, ABrokenLevelOpensNoBattleAndGoesBackToTheMap) {
         EXPECT_EQ(hop->rmm, framework::room::menu);
         run(3);
         EXPECT_EQ(world().scene_name(), "menu");
+    }
+}
+
+// A level none of whose walls, towers and soldiers builds (all dropped by an unusable enemy file,
+// or all of kinds the game does not know) would leave the boss alone to be walked down; it is
+// refused and pays nothing. A level made of the boss alone is still a battle.
+TEST_F(CtrlTest, ALevelWhosePlacementsAllFailOpensNoBattleAndPaysNothing) {
+    struct Case {
+        int dropped;
+        std::vector<std::string> kinds;
+        bool battle;
+    };
+    for (const Case& c :
+         {Case{7, {}, false}, Case{0, {"dragon", ""}, false}, Case{2, {"wall"}, true}, Case{0, {}, true}}) {
+        game_ = make_game(7);
+        framework::level_record level = plain_level();
+        level.dropped = c.dropped;
+        for (const std::string& kind : c.kinds) level.units.push_back(entry(kind, 900, 340));
+        use_level(level);
+        const engine::SavedMap before = fw().user_params;
+        int paid = 0;
+        game().on_saved = [&](framework::Saved which) { paid += which == framework::Saved::user_params; };
+        ctrltest::LogLines lines;
+        start_battle();
+        run(4);
+        const std::string label = std::to_string(c.dropped) + " dropped, " + std::to_string(c.kinds.size());
+        EXPECT_EQ(lines.any("no battle: none of the"), !c.battle) << label;
+        EXPECT_EQ(world().scene_name(), c.battle ? "main_game" : "menu") << label;
+        if (c.battle) continue;
+        EXPECT_EQ(world().count<battle::lvl_end_ctrl>(), 0);
+        EXPECT_EQ(paid, 0);
+        EXPECT_EQ(fw().user_params, before);
     }
 }
 

@@ -318,6 +318,7 @@ TEST(GameData, LevelEntriesTheGameCannotBuildAreRefused) {
         ASSERT_TRUE(levels.has_value());
         ASSERT_EQ(levels->size(), 1u);
         EXPECT_EQ((*levels)[0].units.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ((*levels)[0].dropped, c.kept ? 0 : 1);
         if (!c.kept) {
             EXPECT_FALSE(log.errors.empty());
         }
