@@ -31,4 +31,14 @@ bool box_meets_circle(const Bounds& b, double cx, double cy, double radius) {
     return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= radius * radius;
 }
 
+bool hit_box_meets_circle(const unit& u, double cx, double cy, double radius) {
+    const auto b = hit_box(u);
+    return b && box_meets_circle(*b, cx, cy, radius);
+}
+
+bool hit_box_meets_circle(const construction& c, double cx, double cy, double radius) {
+    const auto b = hit_box(c);
+    return b && box_meets_circle(*b, cx, cy, radius);
+}
+
 }  // namespace battle

@@ -15,5 +15,8 @@ std::optional<Bounds> hit_box(const construction& c);
 
 bool box_meets_rect(const Bounds& b, double left, double top, double right, double bottom);
 bool box_meets_circle(const Bounds& b, double cx, double cy, double radius);
+// The target's hit box touches the circle; a construction without an outline is never met.
+bool hit_box_meets_circle(const unit& u, double cx, double cy, double radius);
+bool hit_box_meets_circle(const construction& c, double cx, double cy, double radius);
 
 }  // namespace battle

@@ -55,7 +55,6 @@ void skelet_attack_btn::strike() {
 void skelet_attack_btn::end_step() {
     if (combo_counter > 0) --combo_counter;
     x = screen_fixed_x(xstart);
-    if (engine::Instance* p = world().get(pause_btn)) p->x = screen_fixed_x(pause_xstart);
 }
 
 void skelet_attack_btn::press() {

@@ -5,7 +5,7 @@
 namespace battle {
 
 // The attack button: a press strikes, and held it tries again every 10 steps and keeps the
-// commander's combo window open. It also keeps the pause button at its screen place.
+// commander's combo window open.
 class skelet_attack_btn final : public battle_control {
   public:
     static constexpr int kRepeat = 9;        // steps between attempts, minus one
@@ -27,9 +27,6 @@ class skelet_attack_btn final : public battle_control {
     int pres_cntr = 0;
     int combo_counter = 0;
     double scale = 1;
-    // Moved with the camera like this button; set once the pause button exists.
-    engine::InstanceId pause_btn = engine::none;
-    double pause_xstart = 0;
 
   private:
     void strike();

@@ -7,6 +7,7 @@
 #include "battle/state/battle_state.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
+#include "framework/touch/helpers.h"
 
 namespace battle {
 namespace {
@@ -20,14 +21,10 @@ int angle_sign(double ux, double uy, double vx, double vy) {
     return ux * vx + uy * vy < 0 ? 1 : 0;
 }
 
-bool between(double v, double a, double b) {
-    return std::min(a, b) <= v && v <= std::max(a, b);
-}
-
 bool hides(const construction& c, double cx, double cy, double qx, double qy) {
     if (!c.alive() || !c.blocks() || !c.bounds) return false;
     const Bounds& b = *c.bounds;
-    if (!between(b.right, cx, qx)) return false;
+    if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
     const int s2 = angle_sign(b.right - cx, b.bottom - cy, k3x, k3y);

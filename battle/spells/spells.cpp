@@ -47,10 +47,9 @@ void laugh(skeleton& c) {
     const double cx = c.x, cy = c.y - kLaughLift;
     const double radius = kLaughRadiusShare * c.attack_radius;
     const double base = laugh_damage(c.stats.magic);
-    auto meets = [&](const std::optional<Bounds>& b) { return b && box_meets_circle(*b, cx, cy, radius); };
     double dealt = 0;
     for (unit* u : w.each<unit>()) {
-        if (!meets(hit_box(*u)) || u->is_ally || u->destroyed) continue;
+        if (!hit_box_meets_circle(*u, cx, cy, radius) || u->is_ally || u->destroyed) continue;
         const bool grounded = u->parent == engine::none;
         if (grounded && check_collision_wall(s, u->x, u->y, c.x, c.y)) continue;
         const double d = base * rnd.random_range(0.8, 1.2);
@@ -62,7 +61,7 @@ void laugh(skeleton& c) {
         create_effect(w, s, "main_game/effects/laugh_damage.json", "laugh_damage", *u, {u->depth - 1, 1, -1});
     }
     for (construction* b : w.each<construction>()) {
-        if (!meets(hit_box(*b)) || b->destroyed) continue;
+        if (!hit_box_meets_circle(*b, cx, cy, radius) || b->destroyed) continue;
         const double d = base * rnd.random_range(0.8, 1.2);
         b->take_damage(d, false);
         dealt += d;

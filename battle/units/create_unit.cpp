@@ -114,27 +114,4 @@ unit* place_enemy_unit(engine::World& world, BattleState& state, const framework
     return u;
 }
 
-int check_damage_ratios(const framework::UnitConfigs& ally, const framework::UnitConfigs& enemy) {
-    int gaps = 0;
-    auto check = [&](const framework::UnitConfigs& configs, const char* side,
-                     const std::vector<std::string>& keys, bool units_only) {
-        for (const auto& [type, config] : configs) {
-            if (units_only && (type == "wall" || type == "tower")) continue;
-            for (const auto& key : keys) {
-                if (config.damage_ratio.count(key)) continue;
-                ++gaps;
-                engine::log_error(std::string(side) + " " + type + ": damage_ratio has no " + key +
-                                  ", using 1");
-            }
-        }
-    };
-    std::vector<std::string> ally_targets = framework::enemy_unit_types();
-    ally_targets.insert(ally_targets.end(), {"wall", "tower"});
-    std::vector<std::string> enemy_targets = framework::ally_unit_types();
-    enemy_targets.push_back("skeleton");
-    check(ally, "ally", ally_targets, false);
-    check(enemy, "enemy", enemy_targets, true);
-    return gaps;
-}
-
 }  // namespace battle

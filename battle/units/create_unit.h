@@ -26,8 +26,4 @@ unit* place_enemy_unit(engine::World& world, BattleState& state, const framework
 // Seconds as a whole number of frames for a swing; a length that is not above 0 becomes 1 frame.
 int cooldown_frames(double seconds, std::string_view context);
 
-// Logs every target type a config's damage_ratio lacks (the hit then uses a factor of 1).
-// Returns the number of gaps found.
-int check_damage_ratios(const framework::UnitConfigs& ally, const framework::UnitConfigs& enemy);
-
 }  // namespace battle

@@ -28,12 +28,6 @@ std::shared_ptr<EdParams> own_copy(const std::shared_ptr<EdParams>& p) {
 
 }  // namespace
 
-double get_default_val(std::string_view key) {
-    if (key == "win_item") return -1;
-    if (key == "time") return 1;
-    return 0;
-}
-
 framework::placement_entry unit_to_struct(const ed_unit& u) {
     framework::placement_entry e;
     e.type = u.type;

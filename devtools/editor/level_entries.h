@@ -11,9 +11,6 @@ class World;
 
 namespace devtools {
 
-// The value a level setting missing from its record takes in the editor.
-double get_default_val(std::string_view key);
-
 // New entries of the level file for an object.
 framework::placement_entry unit_to_struct(const ed_unit& unit);
 framework::placement_entry wall_to_struct(const ed_wall& wall);

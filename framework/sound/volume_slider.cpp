@@ -118,6 +118,11 @@ void volume_slider::draw() {
 }
 
 void volume_slider::clean_up() {
+    // Removed mid-drag (the back key closes its window): keep the volume the player was shown.
+    if (pressed == 1) {
+        pressed = 0;
+        save(game_of(*this), Saved::sound_settings);
+    }
     free_text_image(world(), label);
     label = -1;
 }

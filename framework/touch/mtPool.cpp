@@ -129,17 +129,4 @@ void mtPool::deliver_press(const Best& best) {
     }
 }
 
-void mtPool::rerun() {
-    Best best;
-    for (touchable* t : world().each<touchable>()) {
-        if (!t->alive() || t->mt_enable != 1) continue;
-        for (int i = 0; i < kTouchCount; ++i) {
-            const TouchPoint& p = frame_.touch[static_cast<std::size_t>(i)];
-            if (p.pressed && !holds(*t, i) && t->depth < best.depth && t->touch_hit(p.x, p.y))
-                best = Best{t->id(), i, t->depth};
-        }
-    }
-    deliver_press(best);
-}
-
 }  // namespace framework

@@ -28,11 +28,8 @@ class mtPool final : public engine::Instance {
   public:
     void create() override;
 
-    // Runs the frame's dispatch over a snapshot; the snapshot is kept for `rerun`.
+    // Runs the frame's dispatch over a snapshot of the frame's touches, kept for handlers to read.
     void dispatch(const TouchFrame& frame);
-    // Runs the dispatch again within the frame: only a touch that began this frame looks for a new
-    // top-most target under it; no other event is delivered twice.
-    void rerun();
 
     const TouchFrame& snapshot() const { return frame_; }
 

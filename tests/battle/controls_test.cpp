@@ -40,18 +40,13 @@ TEST_F(Controls, CreationPlacesTheControlsOnTheScreen) {
     for (const battle::battle_control* c : std::vector<const battle::battle_control*>{j, a, spells[0]})
         EXPECT_EQ(c->depth, -15000);
 
-    // The camera scrolls; every control keeps its screen place, and the attack button takes the
-    // pause button along.
-    auto* pause = h.world.create<battle_test::ControllerProbe>(140, 40, -15000);
-    a->pause_btn = pause->id();
-    a->pause_xstart = 140;
+    // The camera scrolls; every control keeps its screen place.
     h.state.cart_inited = 0;  // nothing moves the camera but the test
     h.state.camera_x = 100 + 700;
     run(1);
     EXPECT_DOUBLE_EQ(j->x, 950);
     EXPECT_DOUBLE_EQ(a->x, 1880);
     EXPECT_DOUBLE_EQ(spells[2]->x, 1920);
-    EXPECT_DOUBLE_EQ(pause->x, 840);
 }
 
 TEST_F(Controls, JoystickOffsetsGiveTheBucketedCommand) {

@@ -138,6 +138,56 @@ TEST(Rider, UnitsBehindAWallAreSparedAndATargetOutOfReachTakesNothing) {
     EXPECT_DOUBLE_EQ(out.h.state.strct_unit_damage["rider"], 0);
 }
 
+// A stand-in for the enemy's art whose pose box spans x +-half_w and 130 px above the feet.
+void give_pose_box(unit& u, double half_w) {
+    nlohmann::json doc = battle_test::unit_rig_doc(u.unit_type, false);
+    doc["slots"] = {{{"name", "box"}, {"bone", "root"}, {"attachment", "box"}}};
+    const nlohmann::json box = {{"type", "boundingbox"},
+                                {"vertices", {-half_w, -130, half_w, -130, half_w, 0, -half_w, 0}}};
+    doc["skins"]["default"]["box"]["box"] = box;
+    u.skeleton = std::make_unique<engine::SkeletonInstance>(engine::parse_skeleton_data(doc, "box", "."));
+    u.skeleton->apply_pose();
+}
+
+// The rider's strike and the demon's blast meet what the pose's box meets: a wide pose reaches into
+// the circle from beyond the edge, a slim one just past the edge stays out.
+struct PoseBoxCase {
+    const char* name;
+    double past_edge;  // the unit's x beyond the circle's right edge
+    double half_w;
+    bool hit;
+};
+constexpr PoseBoxCase kPoseBoxCases[] = {
+    {"wide, 60 px past the edge", 60, 100, true},
+    {"slim, 20 px past the edge", 20, 5, false},
+};
+
+TEST(Rider, StrikeMeetsThePoseBoxOfEachUnit) {
+    for (const auto& k : kPoseBoxCases) {
+        RiderScene s;
+        unit* u = dummy(s.h, 1000 + 2 * 175 + k.past_edge, 340);
+        give_pose_box(*u, k.half_w);
+        s.r->make_attack();
+        EXPECT_EQ(u->cur_hp < 1e6, k.hit) << k.name;
+    }
+}
+
+TEST(Demon, BlastMeetsThePoseBoxOfEachUnit) {
+    for (const auto& k : kPoseBoxCases) {
+        BattleHarness h;
+        unit* aim = dummy(h, 1300, 340);
+        unit* u = dummy(h, 1300 + 200 + k.past_edge, 340);
+        give_pose_box(*u, k.half_w);
+        auto* d = h.world.create<demon>(1000, 340, -10000, h.state);
+        d->target = aim->id();
+        d->damage = 100;
+        d->user(0);
+        h.run_until([&] { return aim->cur_hp < 1e6; }, 200);
+        ASSERT_LT(aim->cur_hp, 1e6) << k.name;
+        EXPECT_EQ(u->cur_hp < 1e6, k.hit) << k.name;
+    }
+}
+
 TEST(Rider, DeathLeavesAWalkingDemonAtItsPlaceThatDeals50) {
     BattleHarness h;
     unit* r = h.ally("rider", 1000, 340);

@@ -67,13 +67,6 @@ TEST(LevelEntries, BossMarkerIsTypeAndPlaceOnly) {
     EXPECT_EQ(framework::to_json(unit_to_struct(*boss)), (json{{"type", "boss"}, {"xx", 2600}, {"yy", 350}}));
 }
 
-TEST(LevelEntries, DefaultsOfMissingSettings) {
-    EXPECT_EQ(get_default_val("win_item"), -1);
-    EXPECT_EQ(get_default_val("time"), 1);
-    for (const char* k : {"win_gold", "lose_gold", "win_crystals", "win_xp_units", "anything"})
-        EXPECT_EQ(get_default_val(k), 0) << k;
-}
-
 TEST(LevelEntries, DifficultyByLevelNumber) {
     const std::pair<int, double> cases[] = {{0, 5}, {1, 2},   {2, 4},   {5, 10},
                                             {6, 7}, {10, 15}, {11, 12}, {16, 17}};

@@ -29,16 +29,6 @@ struct Target : touchable {
     void global_release() override { g_events.push_back(tag + ":grelease"); }
 };
 
-// Creates a squad under the finger from its press and runs the dispatch again.
-struct Spawner : Target {
-    void press() override {
-        Target::press();
-        auto* t = world().create<Target>(x, y, depth - 10);
-        t->tag = "spawned";
-        world().first<mtPool>()->rerun();
-    }
-};
-
 struct Button : btn {
     std::string tag;
     int clicks = 0;
@@ -148,18 +138,6 @@ TEST_F(TouchTest, OnlyTheTouchThatBeganAHoldEndsIt) {
     frame(end(0, 100, 100));
     EXPECT_EQ(g_events, std::vector<std::string>{});
     EXPECT_EQ(t->mt_devId_p, -1);
-}
-
-TEST_F(TouchTest, RerunGivesTheNewTopTargetItsPressAndNothingElseTwice) {
-    target<Spawner>("squad_card", 100, 100, 0);
-    target("watch", 900, 500, 0, 1);
-    frame(begin(1, 700, 300, begin(0, 100, 100)));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"watch:gpress", "watch:gpress", "squad_card:press",
-                                                  "spawned:press"}));
-    g_events.clear();
-    frame(end(0, 100, 100, hold(1, 700, 300)));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"squad_card:release", "squad_card:grelease",
-                                                  "watch:grelease", "spawned:release", "spawned:grelease"}));
 }
 
 TEST_F(TouchTest, BackKeyGoesToTheSmallestDepthOnly) {

@@ -119,6 +119,23 @@ TEST_F(SettingsTest, MusicVolumeIsSavedWhenTheFingerLeavesTheSlider) {
     EXPECT_TRUE(window->alive()) << "a press on a slider is not a press on a zone";
 }
 
+// The back key during a drag closes the window with the slider still held: the volume the player
+// was shown is the one kept.
+TEST_F(SettingsTest, MusicVolumeIsSavedWhenTheBackKeyClosesTheWindowMidDrag) {
+    sett_Volume_slider* music = slider(0);
+    const double left = music->track_left();
+    auto& t = frame.touch[0];
+    t = {true, true, false, left + 280 * 0.25, music->y};
+    run();
+    t = {true, false, false, left + 280 * 0.75, music->y};
+    run();
+    back_key();
+    EXPECT_EQ(world().count<sett_Volume_slider>(), 0);
+    auto s = saved(framework::Saved::sound_settings);
+    ASSERT_EQ(s.status, engine::LoadStatus::ok);
+    EXPECT_DOUBLE_EQ(s.map.number("music_gain", -1), 0.75);
+}
+
 TEST_F(SettingsTest, CloseZoneBackdropAndBackKeyEachCloseTheWindowWithItsSliders) {
     const std::function<void()> ways[] = {
         [this] { tap(cx(window->close_zone()), cy(window->close_zone())); },

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "battle/commander/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/special/blast_zone.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "engine/skeleton/skeleton_animate.h"
@@ -227,14 +227,15 @@ void demon::blast() {
     double dealt = 0;
     auto seen = [&](const BattleTarget& b) { return !check_collision_wall(*state_, b.x, b.y, x, y); };
     for (unit* u : world().each<unit>()) {
-        if (u->is_ally == is_ally || u->destroyed || !touches_circle(*u, cx, cy, 200) || !seen(*u)) continue;
+        if (u->is_ally == is_ally || u->destroyed || !hit_box_meets_circle(*u, cx, cy, 200) || !seen(*u))
+            continue;
         const double h = damage * rnd.random_range(0.8, 1.2);
         u->take_damage(h, false);
         dealt += h;
     }
     for (const auto* list : {&state_->walls, &state_->towers})
         for (construction* c : *list) {
-            if (c->destroyed || !touches_circle(*c, cx, cy, 200)) continue;
+            if (c->destroyed || !hit_box_meets_circle(*c, cx, cy, 200)) continue;
             // A blocking construction would hide itself; only the others can be cut off.
             if (!c->blocks() && check_collision_wall(*state_, c->x, c->y, x, y)) continue;
             const double h = damage * rnd.random_range(0.8, 1.2);

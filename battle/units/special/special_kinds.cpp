@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "battle/commander/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
-#include "battle/units/special/blast_zone.h"
 #include "battle/units/special/demon.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -114,7 +114,7 @@ void rider::make_attack() {
     const double cy = y;
     double dealt = 0;
     for (unit* u : world().each<unit>()) {
-        if (u->is_ally || u->destroyed || !touches_circle(*u, cx, cy, 175)) continue;
+        if (u->is_ally || u->destroyed || !hit_box_meets_circle(*u, cx, cy, 175)) continue;
         if (check_collision_wall(state(), u->x, u->y, x, y)) continue;
         if (const auto* tw = u->parent != engine::none ? world().get<construction>(u->parent) : nullptr;
             tw && !tw->destroyed)
@@ -126,7 +126,7 @@ void rider::make_attack() {
     }
     for (const auto* list : {&state().walls, &state().towers})
         for (construction* c : *list) {
-            if (c->destroyed || !touches_circle(*c, cx, cy, 175)) continue;
+            if (c->destroyed || !hit_box_meets_circle(*c, cx, cy, 175)) continue;
             const double h = damage * damage_ratio_for(c->unit_type);
             c->take_damage(h, false);
             dealt += h;
