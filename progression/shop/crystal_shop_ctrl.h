@@ -25,7 +25,7 @@ class crystal_shop_ctrl final : public framework::touchable {
     double pulse = 0;
     bool pressed = false;
     double pres_x = 0;
-    currency_bar bar{currency_bar::Options{.plus_sign = false}};
+    currency_bar bar{currency_bar::Options{.plus_sign = false, .fit_w = 140}};
     std::array<std::int64_t, 2> links{-1, -1};
     engine::InstanceId slider = engine::none;
 

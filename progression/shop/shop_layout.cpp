@@ -27,8 +27,6 @@ ShopLayout layout_shop_items(const std::vector<framework::item_record>& pool, co
             if (pool[id].type == slot && !inventory_holds(inventory, static_cast<int>(id)))
                 ids.push_back(static_cast<int>(id));
         if (ids.empty()) continue;
-        // the gap between plates, never after the last one
-        if (!out.groups.empty()) cursor += kPlatePad;
         const double plate_x = cursor;
         cursor += kPlatePad;
         for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -43,6 +41,8 @@ ShopLayout layout_shop_items(const std::vector<framework::item_record>& pool, co
         if (ids.size() % 2 == 1) cursor += kHalfColumn;
         cursor += kPlatePad;
         out.groups.push_back({slot, plate_x, cursor - plate_x});
+        // the next plate begins 10 px on; after the last one the gap ends the strip
+        cursor += kPlatePad;
     }
     out.end = cursor;
     return out;

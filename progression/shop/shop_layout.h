@@ -26,7 +26,7 @@ struct ShopLayout {
     };
     std::vector<Group> groups;
     std::vector<Item> items;
-    double end = 0;  // right end of the last plate
+    double end = 0;  // where the strip ends: 10 px after the last plate
     bool empty() const { return items.empty(); }
 };
 

@@ -110,7 +110,7 @@ double upgr_points(const framework::FrameworkState& fw) {
 }
 
 bool can_spend_point(const framework::FrameworkState& fw) {
-    return upgr_points(fw) >= 1;
+    return upgr_points(fw) > 0;
 }
 
 bool spend_point(framework::Game& game, const std::string& stat) {

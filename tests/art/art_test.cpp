@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +173,46 @@ TEST(ArtManifest, NamesTheCodeAsksForAreAllInTheManifest) {
     EXPECT_TRUE(paths.count(std::string(assets::kSprEquipItems)));
     EXPECT_TRUE(paths.count(assets::sound_path("click")));
     EXPECT_TRUE(paths.count(assets::sound_path("snd_low_click")));
+}
+
+// Runs of set entries, where a gap shorter than `min_gap` does not part two runs.
+int runs(const std::vector<bool>& set, int min_gap) {
+    int n = 0, gap = min_gap;
+    for (bool on : set) {
+        if (on && gap >= min_gap) ++n;
+        gap = on ? 0 : gap + 1;
+    }
+    return n;
+}
+
+// The squad's picture on the cart shows one figure of its kind, so it never tells another number
+// than the badge beside it, which counts the squad's units.
+TEST(ArtManifest, CartSquadPicturesShowOneFigure) {
+    constexpr int kMargin = 8;  // the frame's outline
+    constexpr int kGap = 12;    // gaps inside one figure are narrower
+    int pictures = 0;
+    for (const auto& e : entries_of("image")) {
+        const std::string p = e["path"];
+        if (p.rfind("unit_sel/field_", 0) != 0) continue;
+        ++pictures;
+        SDL_Surface* loaded = IMG_Load((kData / p).c_str());
+        ASSERT_NE(loaded, nullptr) << p;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(s, nullptr) << p;
+        std::vector<bool> cols(static_cast<std::size_t>(s->w)), rows(static_cast<std::size_t>(s->h));
+        for (int y = kMargin; y < s->h - kMargin; ++y)
+            for (int x = kMargin; x < s->w - kMargin; ++x) {
+                const auto* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                if (px[3] < 250) continue;
+                cols[static_cast<std::size_t>(x)] = true;
+                rows[static_cast<std::size_t>(y)] = true;
+            }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(runs(cols, kGap), 1) << p << ": figures side by side";
+        EXPECT_EQ(runs(rows, kGap), 1) << p << ": figures one above another";
+    }
+    EXPECT_EQ(pictures, 10);
 }
 
 TEST(ArtManifest, FontsAreCopiedNextToTheData) {

@@ -45,7 +45,7 @@ TEST(ShopLayout, PlatesOfTwoItemColumnsInSlotOrderLeavingOwnedItemsOut) {
     EXPECT_DOUBLE_EQ(l.groups[1].plate_w, 170);
     EXPECT_EQ(l.groups[2].slot, "legs");
     EXPECT_DOUBLE_EQ(l.groups[2].plate_x, 1020);
-    EXPECT_DOUBLE_EQ(l.end, 1190);
+    EXPECT_DOUBLE_EQ(l.end, 1200) << "the strip ends 10 px after the last plate";
     struct Want {
         int id;
         double x, y;
@@ -109,6 +109,21 @@ TEST_F(ShopTest, EveryItemOwnedLeavesNoItemsSectionNoSliderAndAStillStrip) {
     frames(5);
     EXPECT_EQ(c->scroll_value, 0);
     EXPECT_DOUBLE_EQ(world().first<progression::shop_section_crystal>()->x, 270);
+}
+
+// The shop fits its first counters to 140 x 30, wider than the 90 of later renders and of the other
+// screens, so a large balance keeps its size when the shop opens.
+TEST_F(ShopTest, FirstCountersAreFittedTo140By30) {
+    fw().user_params.set("money", 12345678901.0);
+    fw().user_params.set("crystals", 1234567890.0);
+    crystal_shop_ctrl* c = shop();
+    ASSERT_NE(c, nullptr);
+    for (const auto img : {c->bar.money_img, c->bar.crystal_img}) {
+        ASSERT_TRUE(runtime->gfx().image_exists(img));
+        EXPECT_GT(runtime->gfx().image_width(img), 90);
+        EXPECT_LE(runtime->gfx().image_width(img), 140);
+        EXPECT_LE(runtime->gfx().image_height(img), 30);
+    }
 }
 
 TEST_F(ShopTest, AFlingGlidesFromEightyDownByThreeAndAPressStopsTheGlide) {

@@ -142,7 +142,7 @@ TEST_F(StatsTest, SpendingTheLastPointSavesBothMapsAndRefreshesTheScreen) {
     EXPECT_EQ(fw().user_params.number("upgr_points", -1), 0);
 }
 
-TEST_F(StatsTest, SpendingNeverOverdrawsOrTrainsDamagedValues) {
+TEST_F(StatsTest, SpendingNeedsPointsAboveZeroAndNeverTrainsDamagedValues) {
     struct Case {
         double points;
         const char* stat;
@@ -151,7 +151,8 @@ TEST_F(StatsTest, SpendingNeverOverdrawsOrTrainsDamagedValues) {
         double after_stat;
         double after_points;
     };
-    for (const Case c : {Case{0.5, "magic", 1, false, 1, 0.5}, Case{-3, "magic", 1, false, 1, -3},
+    for (const Case c : {Case{0.5, "magic", 1, true, 2, -0.5}, Case{0, "magic", 1, false, 1, 0},
+                         Case{-3, "magic", 1, false, 1, -3},
                          Case{2, "speed", 1, false, 1, 2}, Case{2, "damage", -7, true, 2, 1},
                          Case{1.5, "health", 3, true, 4, 0.5}}) {
         commander(1000, 10, 1, 1, 1, c.points);
@@ -160,6 +161,15 @@ TEST_F(StatsTest, SpendingNeverOverdrawsOrTrainsDamagedValues) {
         EXPECT_EQ(fw().sk_stats.number(c.stat, 0), c.after_stat) << c.stat;
         EXPECT_EQ(fw().user_params.number("upgr_points", 0), c.after_points) << c.points;
     }
+}
+
+// Any point above zero shows the points plate and the plus buttons, and a press spends it.
+TEST_F(StatsTest, AFractionOfAPointShowsThePlusButtonsAndSpendsThroughThem) {
+    commander(1000, 10, 1, 1, 1, 0.5);
+    ASSERT_NE(open(), nullptr);
+    click(plus("magic"));
+    EXPECT_EQ(fw().sk_stats.number("magic", 0), 2);
+    EXPECT_EQ(fw().user_params.number("upgr_points", 0), -0.5);
 }
 
 // A card's name once overlapped its description and the Spells title above the first card.

@@ -129,8 +129,9 @@ bool draw_picture(cairo_t* cr, const json& e, double w, double h, int frame, con
         if (field) {
             outlined_rect(cr, 2, 2, w - 4, h - 4, 12, colour("glow_dark").with_alpha(0.35), 3);
         }
-        const int n = field ? std::clamp(int(w / 94) * int(h / 94) / 2, 1, 4) : count;
-        const int cols = field ? std::max(1, std::min(n, int(w / 94))) : n;
+        // The cart's picture shows one of the kind; its badge tells how many the squad holds.
+        const int n = field ? 1 : count;
+        const int cols = n;
         const int rows = (n + cols - 1) / cols;
         for (int i = 0; i < n; ++i) {
             const int c = i % cols, r = i / cols;
