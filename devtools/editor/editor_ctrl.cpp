@@ -211,6 +211,10 @@ bool editor_ctrl::save() {
     if (!store_units()) return false;
     framework::Game* g = editor_game(world());
     framework::level_record& rec = g->fw.level_settings[static_cast<std::size_t>(edit_lvl)];
+    if (std::none_of(rec.units.begin(), rec.units.end(),
+                     [](const framework::placement_entry& e) { return e.type == "boss"; }))
+        show_message(world(), "editor: level " + std::to_string(edit_lvl) +
+                                  " has no boss; it is saved, but the battle cannot be won");
     if (auto* tb = world().first<ed_timer_btn>()) rec.time = tb->time;
     // The strip edits the record's own backgrounds list: it is in the record already.
     return write_level_file(*g);

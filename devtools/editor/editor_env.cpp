@@ -4,6 +4,7 @@
 
 #include "devtools/editor/editor_ctrl.h"
 #include "engine/app/runtime.h"
+#include "engine/core/log.h"
 #include "framework/game.h"
 
 namespace devtools {
@@ -56,6 +57,12 @@ std::optional<double> prompt_number(const engine::World& world, const std::strin
     // The prompt takes whole numbers: its default accepted as it stands keeps the real value.
     if (*answer == static_cast<long long>(shown)) return value;
     return static_cast<double>(*answer);
+}
+
+void show_message(const engine::World& world, const std::string& text) {
+    engine::log_info(text);
+    framework::Game* g = editor_game(world);
+    if (g && g->runtime) g->runtime->message_boxes().show(text);
 }
 
 engine::ImageId editor_text(const engine::World& world, const std::string& text) {

@@ -36,6 +36,9 @@ int current_level(const engine::World& world);
 // The blocking integer prompt; nothing when cancelled (or without a runtime).
 std::optional<double> prompt_number(const engine::World& world, const std::string& caption, double value);
 
+// A message box over the editor (and the line in the log), so the developer sees it on screen.
+void show_message(const engine::World& world, const std::string& text);
+
 // A text image kept by the editor controller until the scene ends; kNoImage without one.
 engine::ImageId editor_text(const engine::World& world, const std::string& text);
 // Draws a text image with its top-left corner at (x, y), or centred there.

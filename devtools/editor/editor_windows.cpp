@@ -18,6 +18,8 @@ namespace {
 constexpr double kArrowBox = 32;
 constexpr double kFillInset = 25;
 constexpr double kRowTextInset = 7;
+constexpr double kRowTextMid = 24;  // below a row's top
+constexpr double kLabelGap = 8;
 constexpr std::uint32_t kGrey = 0x808080;
 
 framework::Sprite load(const engine::World& world, const std::string& path, const std::string& name) {
@@ -43,6 +45,15 @@ bool storable(const std::string& field, double v) {
     return true;
 }
 
+// A typed value the level file could not carry back is kept out, and the developer is told on screen.
+void refuse(const engine::World& world, const std::string& what, double value, double kept) {
+    show_message(world, "editor: " + what + " = " + show(value) + " cannot be saved; it stays " + show(kept));
+}
+
+std::string level_text(int lvl) {
+    return "level : " + std::to_string(lvl);
+}
+
 double* field_of(EdParams& p, const std::string& field) {
     if (field == "health_point") return &p.health_point;
     if (field == "attack_cd") return &p.attack_cd;
@@ -50,22 +61,6 @@ double* field_of(EdParams& p, const std::string& field) {
     if (field == "vision_add") return &p.vision_add;
     if (field == "move_speed") return &p.move_speed;
     return nullptr;
-}
-
-void draw_rows(const engine::World& world, const parameter_window& wnd, const framework::Box& b,
-               engine::PointD pointer, const std::function<double(const std::string&)>& value) {
-    engine::Renderer* r = editor_renderer(world);
-    if (!r) return;
-    for (const WindowRow& row : wnd.rows) {
-        const double top = wnd.y + row.offset;
-        if (pointer.x >= b.left && pointer.x <= b.right - kArrowBox && pointer.y > top &&
-            pointer.y < top + wnd.row_height)
-            r->draw_rect(b.left, top, b.right - kArrowBox, top + wnd.row_height, kGrey, 0.5);
-        const std::string text = row_text(row.field, value(row.field));
-        const engine::ImageId img = editor_text(world, text);
-        const double h = r->image_exists(img) ? r->image_height(img) : 0;
-        draw_text(world, text, b.left + kRowTextInset, top + 24 - h / 2);
-    }
 }
 
 }  // namespace
@@ -119,6 +114,53 @@ void parameter_window::user(int message) {
     // Loading (1) needs nothing more: the window reads and edits the object's record itself.
 }
 
+std::optional<framework::Box> parameter_window::level_label_box() const {
+    const engine::Renderer* r = editor_renderer(world());
+    const ed_object* o = object();
+    auto b = box();
+    if (!r || !o || !b) return std::nullopt;
+    const engine::ImageId t = editor_text(world(), level_text(o->lvl));
+    if (!r->image_exists(t)) return std::nullopt;
+    const double right = b->right - kArrowBox;
+    const double h = r->image_height(t);
+    return framework::Box{right - r->image_width(t), y - h / 2, right, y + h / 2};
+}
+
+std::optional<framework::Box> parameter_window::row_text_box(const WindowRow& row) const {
+    const engine::Renderer* r = editor_renderer(world());
+    auto b = box();
+    if (!r || !b) return std::nullopt;
+    const engine::ImageId img = editor_text(world(), row_text(row.field, value_of(row.field)));
+    if (!r->image_exists(img)) return std::nullopt;
+    const double top = y + row.offset;
+    const double left = b->left + kRowTextInset;
+    double right = b->right - kArrowBox - kRowTextInset;
+    if (auto label = level_label_box(); label && label->top < top + row_height && label->bottom > top)
+        right = std::min(right, label->left - kLabelGap);
+    const double w = r->image_width(img), h = r->image_height(img);
+    const double scale = w > 0 ? std::clamp((right - left) / w, 0.0, 1.0) : 1;
+    const double mid = top + kRowTextMid;
+    return framework::Box{left, mid - h * scale / 2, left + w * scale, mid + h * scale / 2};
+}
+
+void parameter_window::draw_rows(engine::PointD pointer) const {
+    engine::Renderer* r = editor_renderer(world());
+    auto b = box();
+    if (!r || !b) return;
+    for (const WindowRow& row : rows) {
+        const double top = y + row.offset;
+        if (pointer.x >= b->left && pointer.x <= b->right - kArrowBox && pointer.y > top &&
+            pointer.y < top + row_height)
+            r->draw_rect(b->left, top, b->right - kArrowBox, top + row_height, kGrey, 0.5);
+        const engine::ImageId img = editor_text(world(), row_text(row.field, value_of(row.field)));
+        const auto t = row_text_box(row);
+        if (!t || !r->image_exists(img)) continue;
+        const double scale = (t->right - t->left) / r->image_width(img);
+        const engine::PointD o = r->origin(img);
+        r->draw_image(img, 0, t->left + o.x * scale, t->top + o.y * scale, scale, scale);
+    }
+}
+
 double parameter_window::value_of(const std::string& field) const {
     const ed_object* o = object();
     if (!o || !o->saved_params) return 0;
@@ -135,8 +177,7 @@ void parameter_window::store(const std::string& field, double value) {
         return;
     }
     if (!storable(field, value)) {
-        engine::log_error("editor: " + field + " = " + show(value) + " cannot be saved; it stays " +
-                          show(value_of(field)));
+        refuse(world(), field, value, value_of(field));
         return;
     }
     if (double* f = field_of(*o->saved_params, field)) *f = value;
@@ -192,17 +233,13 @@ void parameter_window::draw() {
     auto b = box();
     if (!r || !o || !b) return;
     r->draw_image(sprite_index, 0, x, y);
-    const engine::PointD pointer{mt_mouse_x, mt_mouse_y};
-    draw_rows(world(), *this, *b, pointer, [this](const std::string& f) { return value_of(f); });
+    draw_rows(pointer_scene(world()));
     const engine::ImageId arrow = load(world(), "editor/spr_lvl_arrow.png", "spr_lvl_arrow").image;
     if (r->image_exists(arrow)) {
         r->draw_image(arrow, 0, b->right - kArrowBox / 2, y - 32);
         r->draw_image(arrow, 0, b->right - kArrowBox / 2, y + 32, 1, -1);
     }
-    const std::string level = "level : " + std::to_string(o->lvl);
-    const engine::ImageId t = editor_text(world(), level);
-    if (r->image_exists(t))
-        draw_text(world(), level, b->right - kArrowBox - r->image_width(t), y - r->image_height(t) / 2.0);
+    if (auto label = level_label_box()) draw_text(world(), level_text(o->lvl), label->left, label->top);
 }
 
 void parameter_window_wall::create() {
@@ -304,8 +341,7 @@ void parameter_window_reward::store(const std::string& field, double value) {
     ed_reward_btn* b = button();
     if (!b) return;
     if (!storable(field, value)) {
-        engine::log_error("editor: " + field + " = " + show(value) + " cannot be saved; it stays " +
-                          show(value_of(field)));
+        refuse(world(), field, value, value_of(field));
         return;
     }
     auto& r = *b->saved_params;
@@ -332,8 +368,7 @@ void parameter_window_reward::draw_gui() {
     auto b = box();
     if (!r || !b) return;
     r->draw_image(sprite_index, 0, x, y);
-    draw_rows(world(), *this, *b, pointer_overlay(world()),
-              [this](const std::string& f) { return value_of(f); });
+    draw_rows(pointer_overlay(world()));
 }
 
 // Reward and timer buttons --------------------------------------------------------------------
@@ -366,8 +401,7 @@ void ed_timer_btn::press() {
     auto v = prompt_number(world(), kTimerCaption, time);
     if (!v) return;
     if (!storable("attack_cd", *v)) {
-        engine::log_error("editor: a level time of " + show(*v) + " s cannot be saved; it stays " +
-                          show(time));
+        refuse(world(), "level time", *v, time);
         return;
     }
     time = *v;

@@ -41,8 +41,14 @@ class parameter_window : public framework::touchable {
     const WindowRow* row_at(double px, double py) const;
     // Prompts for the row's field and stores the answer.
     virtual void edit(const WindowRow& row);
+    // Where the level label and a row's text are drawn (nothing without a renderer). A row's text
+    // shrinks rather than run over the arrows or the label.
+    std::optional<framework::Box> level_label_box() const;
+    std::optional<framework::Box> row_text_box(const WindowRow& row) const;
 
   protected:
+    // The rows' texts, with the row under the pointer shaded.
+    void draw_rows(engine::PointD pointer) const;
     virtual double value_of(const std::string& field) const;
     virtual void store(const std::string& field, double value);
     virtual void follow_parent();

@@ -83,7 +83,9 @@ void generator_ctrl::change_level(int delta) {
 
 void generator_ctrl::clear_level() {
     std::vector<engine::InstanceId> ids;
-    for (const ed_object* o : world().each<ed_object>()) ids.push_back(o->id());
+    // The boss marker stays: the plan places no boss, and a level without one cannot be won.
+    for (const ed_object* o : world().each<ed_object>())
+        if (const auto* u = dynamic_cast<const ed_unit*>(o); !u || !u->is_boss()) ids.push_back(o->id());
     // A tower takes its garrison with it, so some ids are gone by their turn.
     for (engine::InstanceId id : ids)
         if (world().exists(id)) world().send(id, kDeleteMessage);

@@ -22,12 +22,6 @@ framework::Sprite load(const engine::World& world, const std::string& path, cons
     return g ? g->fw.sprites.loadSprite(path, name) : framework::Sprite{};
 }
 
-void show_message(const engine::World& world, const std::string& text) {
-    engine::log_info(text);
-    framework::Game* g = editor_game(world);
-    if (g && g->runtime) g->runtime->message_boxes().show(text);
-}
-
 int level_count(const engine::World& world) {
     const framework::Game* g = editor_game(world);
     return g ? static_cast<int>(g->fw.level_settings.size()) : 0;
@@ -127,6 +121,11 @@ void lvl_menu_frame::create() {
             by += kPickerCell;
         }
     }
+}
+
+void lvl_menu_frame::draw() {
+    engine::Renderer* r = editor_renderer(world());
+    if (r && r->image_exists(sprite_index)) engine::draw_self(*r, *this);
 }
 
 void lvl_menu_frame::global_press() {

@@ -34,6 +34,13 @@ engine::PointD pointer_overlay(const engine::World& world) {
     return r->view().window_to_overlay(in->pointer_window());
 }
 
+engine::PointD pointer_scene(const engine::World& world) {
+    const engine::Input* in = editor_input(world);
+    const engine::Renderer* r = editor_renderer(world);
+    if (!in || !r) return {-1e9, -1e9};
+    return r->view().window_to_scene(in->pointer_window());
+}
+
 framework::Box overlay_box_in_scene(const engine::World& world, const framework::Box& b) {
     const engine::PointD a = overlay_to_scene(world, {b.left, b.top});
     const engine::PointD c = overlay_to_scene(world, {b.right, b.bottom});

@@ -26,8 +26,9 @@ class ed_overlay_btn : public framework::touchable {
 engine::PointD overlay_to_scene(const engine::World& world, engine::PointD p);
 double overlay_width(const engine::World& world);
 double overlay_height(const engine::World& world);
-// Where the pointer is in the overlay now.
+// Where the pointer is now, in the overlay and in the scene (far away without a window).
 engine::PointD pointer_overlay(const engine::World& world);
+engine::PointD pointer_scene(const engine::World& world);
 
 }  // namespace devtools
 

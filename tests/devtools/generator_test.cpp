@@ -77,15 +77,21 @@ TEST(Generator, GenerateReplacesTheLevelWithThePlan) {
     }
     std::vector<Spot> placed;
     std::size_t in_garrison = 0;
+    int bosses = 0;
     for (const ed_object* o : ed.all<ed_object>()) {
         const auto* u = dynamic_cast<const ed_unit*>(o);
-        EXPECT_FALSE(u && u->is_boss());
+        if (u && u->is_boss()) {
+            ++bosses;
+            EXPECT_DOUBLE_EQ(u->x, 2600) << "the boss marker stays where it stood";
+            continue;
+        }
         if (u && u->in_garrison()) {
             ++in_garrison;
             continue;
         }
         placed.push_back({o->type, o->x, o->y});
     }
+    EXPECT_EQ(bosses, 1);
     ASSERT_EQ(placed.size(), expected.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         EXPECT_EQ(placed[i].type, expected[i].type) << i;
@@ -98,6 +104,7 @@ TEST(Generator, GenerateReplacesTheLevelWithThePlan) {
     // Stats: units at level 0 with the root of the picked level in them; constructions by √d.
     const auto& cfg = ed.game->fw.enemy_unit_config;
     for (const ed_unit* u : ed.all<ed_unit>()) {
+        if (u->is_boss()) continue;
         EXPECT_EQ(u->lvl, 0);
         const double root = u->saved_params->health_point / cfg.at(u->type).parameters[0].health_point;
         EXPECT_NEAR(root * root, std::round(root * root), 1e-9) << u->type;
@@ -121,6 +128,21 @@ TEST(Generator, GenerateReplacesTheLevelWithThePlan) {
     press(ed, SDLK_g);
     ed.frames();
     EXPECT_EQ(entries_json(ed), before);
+}
+
+// A level saved without a boss cannot be won: the save goes ahead and says so on screen.
+TEST(Generator, SavingALevelWithoutABossWarnsOnScreen) {
+    Editor ed(edtest::fixture_levels(), 0);
+    ed.frames();
+    press(ed, SDLK_g);
+    EXPECT_TRUE(ed.ctrl().save());
+    EXPECT_EQ(ed.runtime->message_boxes().count(), 0u) << "G keeps the boss";
+    for (ed_unit* u : ed.all<ed_unit>())
+        if (u->is_boss()) ed.world().send(u->id(), kDeleteMessage);
+    EXPECT_TRUE(ed.ctrl().save());
+    ASSERT_EQ(ed.runtime->message_boxes().count(), 1u);
+    EXPECT_NE(ed.runtime->message_boxes().front().find("no boss"), std::string::npos);
+    for (const auto& e : ed.saved()[0]["units"]) EXPECT_NE(e["type"], "boss");
 }
 
 // F8 reports every level, and a unit whose attack pause was typed as 0 adds no DPS, only a warning.

@@ -52,6 +52,19 @@ TEST(LevelPicker, AddsAndChoosesLevelsAndWritesTheFileOnEveryClose) {
     EXPECT_EQ(ed.saved().size(), 3u);
 }
 
+TEST(LevelPicker, TheFrameIsDrawnBehindTheButtons) {
+    Editor ed(edtest::fixture_levels(), -1);
+    auto* sel = ed.world().create<sel_lvl_btn>(100, 100, 0);
+    auto bottom_middle = [&] {
+        ed.frames();
+        return ed.runtime->gfx().read_window().at(512, 287 + 230);  // inside the frame, under no button
+    };
+    const auto without = bottom_middle();
+    ed.tap(sel->x, sel->y);
+    ASSERT_NE(ed.world().first<lvl_menu_frame>(), nullptr);
+    EXPECT_NE(bottom_middle(), without);
+}
+
 TEST(LevelPicker, EditorButtonRefusesALevelWithoutARecord) {
     for (int lvl : {-1, 2, -2}) {
         Editor ed(edtest::fixture_levels(), lvl);
@@ -82,15 +95,20 @@ TEST(EditorWindows, RowsShowWholeValuesWithoutAFraction) {
     for (const auto& r : rows) EXPECT_EQ(devtools::row_text(r.field, r.value), r.text);
 }
 
-TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
-    Editor ed;
+// The swordsman moved to (200, 400) with its window opened by a right-click on it.
+parameter_window* open_unit_window(Editor& ed, ed_unit& sw) {
     ed.frames();
-    ed_unit& sw = *ed.all<ed_unit>()[0];
     sw.x = 200;
     sw.y = 400;
     ed.frames();
     ed.right_click(200, 380);
-    auto* w = ed.world().get<parameter_window>(sw.param_win);
+    return ed.world().get<parameter_window>(sw.param_win);
+}
+
+TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
+    Editor ed;
+    ed_unit& sw = *ed.all<ed_unit>()[0];
+    auto* w = open_unit_window(ed, sw);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ed.ctrl().selected_objs, std::vector<engine::InstanceId>{sw.id()});
     EXPECT_DOUBLE_EQ(w->x, 370);
@@ -99,9 +117,11 @@ TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
     sys.queue_prompt_answer(250);
     ed.tap(300, 300);  // health row
     EXPECT_DOUBLE_EQ(sw.saved_params->health_point, 250);
-    sys.queue_prompt_answer(0);  // the loader would drop the unit: refused
+    sys.queue_prompt_answer(0);  // the loader would drop the unit: refused, and said on screen
     ed.tap(300, 300);
     EXPECT_DOUBLE_EQ(sw.saved_params->health_point, 250);
+    ASSERT_EQ(ed.runtime->message_boxes().count(), 1u);
+    EXPECT_EQ(ed.runtime->message_boxes().front(), "editor: health_point = 0 cannot be saved; it stays 250");
     sys.queue_prompt_answer(2);  // the default shown for 1.75, accepted: the value is not rounded
     ed.tap(300, 350);            // attack_cd row
     EXPECT_DOUBLE_EQ(sw.saved_params->attack_cd, 1.75);
@@ -121,6 +141,39 @@ TEST(EditorWindows, UnitWindowEditsTheStatsInPlace) {
     ed.tap(900, 100);  // outside the window and the unit
     EXPECT_FALSE(ed.world().exists(wid));
     EXPECT_EQ(sw.param_win, engine::none);
+}
+
+// The row under the pointer is shaded while the pointer only hovers, and a long value shrinks rather
+// than run over the level label or the arrows.
+TEST(EditorWindows, HoverShadesTheRowAndLongValuesStayClearOfTheLevelLabel) {
+    Editor ed;
+    ed_unit& sw = *ed.all<ed_unit>()[0];
+    auto* w = open_unit_window(ed, sw);
+    ASSERT_NE(w, nullptr);
+    const auto b = w->box();
+    ASSERT_TRUE(b);
+    auto shade_at_health_row = [&](double px, double py) {
+        ed.next([=](engine::Input& in) { in.touch_move(0, px, py); });
+        ed.frames();
+        return ed.runtime->gfx().read_window().at(static_cast<int>(b->right) - 40, 300);
+    };
+    const auto away = shade_at_health_row(900, 100);
+    EXPECT_NE(shade_at_health_row(300, 300), away);
+    EXPECT_EQ(shade_at_health_row(300, 500), away) << "below the window";
+    ASSERT_TRUE(ed.world().exists(w->id())) << "hovering closes nothing";
+
+    sw.saved_params->damage = 16.97056274847714;
+    ed.frames();
+    const auto label = w->level_label_box();
+    ASSERT_TRUE(label);
+    for (const WindowRow& row : w->rows) {
+        const auto t = w->row_text_box(row);
+        ASSERT_TRUE(t) << row.field;
+        EXPECT_LE(t->right, b->right - 32) << row.field;
+        EXPECT_GE(t->left, b->left) << row.field;
+        const bool same_line = t->top < label->bottom && t->bottom > label->top;
+        EXPECT_TRUE(!same_line || t->right < label->left) << row.field;
+    }
 }
 
 TEST(EditorWindows, TowerWindowClampsSolidityAndFillsTheGarrison) {
