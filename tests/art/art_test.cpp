@@ -1,19 +1,24 @@
 // The generated data folder holds every asset the art manifest lists, and each one loads.
-#include "framework/assets/asset_names.h"
-
-#include "engine/skeleton/skeleton_data.h"
-#include "engine/skeleton/skeleton_instance.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "battle/boss/boss.h"
+#include "battle/commander/frame_tables.h"
+#include "battle/rules/unit_tables.h"
+#include "battle/spells/spells.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_instance.h"
+#include "framework/assets/asset_names.h"
+#include "framework/data/game_data.h"
+#include "framework/services/promo.h"
 
 namespace {
 
@@ -75,7 +80,8 @@ TEST(ArtManifest, EverySoundDecodes) {
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV((kData / p).c_str(), &spec, &buf, &len), nullptr) << p << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV((kData / p).c_str(), &spec, &buf, &len), nullptr)
+            << p << ": " << SDL_GetError();
         EXPECT_EQ(spec.channels, 1) << p;
         EXPECT_GT(len, spec.freq / 100u) << p;  // at least 10 ms
         SDL_FreeWAV(buf);
@@ -215,8 +221,109 @@ TEST(ArtManifest, CartSquadPicturesShowOneFigure) {
     EXPECT_EQ(pictures, 10);
 }
 
+// What the code asks of one rig: animations, with the frame the code acts on in each (0: none), and
+// bones. The code asks no event names (hits and casts go by the frame tables) and no slot names (the
+// commander is dressed by groups, checked against the item pool in the battle tests).
+struct RigAsk {
+    std::string path;
+    std::vector<std::pair<std::string, int>> animations;
+    std::vector<std::string> bones = {};
+};
+
+std::vector<RigAsk> rig_asks() {
+    std::vector<RigAsk> out;
+    auto unit = [&](const std::string& type, bool is_ally) {
+        RigAsk a{std::string("main_game/units/") + (is_ally ? "ally/ally_" : "enemy/enemy_") + type + ".json",
+                 {{"idle", 0}, {"run", 0}, {"death", 0}},
+                 {}};
+        for (int n = 1; n <= battle::get_unit_attack_cnt(type, is_ally); ++n) {
+            const std::string name = "attack_" + std::to_string(n);
+            a.animations.emplace_back(name, battle::get_unit_attack_frame(type, is_ally, name));
+        }
+        // only enemies are knocked back (the commander's crits and spells) or dropped from a tower
+        if (auto k = battle::get_unit_knock_frames(type, is_ally); k && !is_ally) {
+            a.animations.emplace_back("kicked", 0);
+            a.animations.emplace_back("kicked_long", k->end);
+        }
+        return a;
+    };
+    for (const std::string& t : framework::ally_unit_types()) {
+        RigAsk a = unit(t, true);
+        if (t == "sucubus") {
+            // her second swing is the far one, chosen by distance
+            a.animations.emplace_back("attack_2", battle::get_unit_attack_frame(t, true, "attack_2"));
+            a.bones.push_back("target");
+        }
+        if (t == "mud") a.animations.insert(a.animations.end(), {{"heal", 0}, {"heal_static", 0}});
+        out.push_back(a);
+    }
+    for (const std::string& t : framework::enemy_unit_types()) out.push_back(unit(t, false));
+    for (const char* b : {"sergant", "leiutenant", "nobleman"})
+        out.push_back({std::string("main_game/units/enemy/enemy_") + b + ".json",
+                       {{"idle", 0}, {"attack_1", battle::get_boss_attack_frame(b)}, {"run", 0}}});
+    out.push_back(
+        {"main_game/units/ally/ally_demon.json", {{"run", 0}, {"fly", 0}, {"attack_1", 0}, {"attack_2", 0}}});
+
+    RigAsk commander{"main_game/skeleton/skeleton.json",
+                     {{"idle", 0}, {"walk", 0}, {"slow_run", 0}, {"run", 0}, {"death", 0}, {"quip_idle", 0}}};
+    for (const char* a : {"attack_1", "attack_2", "stave_attack"})
+        commander.animations.emplace_back(a, battle::get_skeleton_attack_frame(a));
+    for (int n = 0; n < 3; ++n) {
+        const std::string name(battle::spell_name(n));
+        commander.animations.emplace_back(name, battle::get_skeleton_spell_frame(name));
+    }
+    out.push_back(commander);
+
+    for (int lvl = 0; lvl < 2; ++lvl)
+        out.push_back({"main_game/constructions/walls/wall_" + std::to_string(lvl) + ".json",
+                       {{"idle", 0}, {"action", 0}}});
+    for (int lvl = 0; lvl < 4; ++lvl)
+        out.push_back({"main_game/constructions/towers/tower_" + std::to_string(lvl) + ".json",
+                       {{"idle", 0}, {"action", 0}}});
+    out.push_back({"main_game/constructions/walls/boss_palisade.json",
+                   {{"idle_1", 0}, {"action_1", 0}, {"idle_2", 0}, {"action_2", 0}}});
+    for (const char* c : {"ally_cart_bg", "ally_cart_fg"})
+        out.push_back({std::string("main_game/cart/") + c + ".json", {{"idle", 0}, {"action", 0}}});
+    for (const char* e : {"hell_effect", "druid_effect", "dark_effect", "madman_effect"})
+        out.push_back({std::string("main_game/effects/") + e + ".json", {{"fly", 0}, {"blow", 0}}});
+    out.push_back({"main_game/skeleton/skills/tovask_effect.json", {{"tovask_skull_spell", 0}, {"blow", 0}}});
+    out.push_back({"main_game/projectiles/enemy_commander_1_arrow.json", {{"action", 0}, {"idle", 0}}});
+    out.push_back({"main_game/projectiles/arrow_blow_com_2.json", {{"shot", 0}, {"action", 0}}});
+    out.push_back({"main_game/projectiles/enemy_commander_3_bomb.json", {{"bomb", 0}, {"blow", 0}}});
+    for (const char* b : {"ally_mage_ball", "magic_ball"})
+        out.push_back({std::string("main_game/projectiles/") + b + ".json", {{"attack_1", 0}, {"blow", 0}}});
+    out.push_back({"main_game/UI/defeat/defeat_screen.json", {{"action", 0}, {"idle", 0}}, {"grob"}});
+    out.push_back({"main_game/UI/win/victory_ui.json", {{"appear", 0}, {"idle", 0}}, {"win_plate_2"}});
+    out.push_back({"main_game/UI/win/victory_coins.json", {{"idle", 0}}});
+    for (const char* v : {"victory_icon_bg", "victory_icon_fg"})
+        out.push_back({std::string("main_game/UI/win/") + v + ".json", {{"action", 0}, {"idle", 0}}});
+    out.push_back({"UI/win_end/zastavka.json", {{"action", 0}}});
+    out.push_back({"UI/comics/comic_cadre_1.json", {{"action", 0}}});
+    out.push_back({"UI/promo/promo_icon.json",
+                   {{std::string(framework::promo_icon::kAppear), 0},
+                    {std::string(framework::promo_icon::kIdle), 0},
+                    {std::string(framework::promo_icon::kLeave), 0}}});
+    return out;
+}
+
+// Every bone and animation the code asks of a rig is in the generated rig, long enough for the
+// frame the code acts on: a missing name would only be logged in play ("no bone") and do nothing.
+TEST(ArtRigs, HoldEveryNameTheCodeAsksFor) {
+    for (const RigAsk& ask : rig_asks()) {
+        auto data = engine::load_skeleton_data(kData / ask.path);
+        ASSERT_TRUE(data) << ask.path;
+        for (const auto& [name, frame] : ask.animations) {
+            const int a = data->find_animation(name);
+            ASSERT_GE(a, 0) << ask.path << " lacks animation " << name;
+            EXPECT_LT(frame, data->animations[static_cast<std::size_t>(a)].frames) << ask.path << " " << name;
+        }
+        for (const auto& b : ask.bones) EXPECT_GE(data->find_bone(b), 0) << ask.path << " lacks bone " << b;
+    }
+}
+
 TEST(ArtManifest, FontsAreCopiedNextToTheData) {
-    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) EXPECT_TRUE(fs::exists(kData / "fonts" / f)) << f;
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        EXPECT_TRUE(fs::exists(kData / "fonts" / f)) << f;
 }
 
 }  // namespace
