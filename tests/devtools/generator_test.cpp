@@ -142,7 +142,8 @@ TEST(Generator, SavingALevelWithoutABossWarnsOnScreen) {
     EXPECT_TRUE(ed.ctrl().save());
     ASSERT_EQ(ed.runtime->message_boxes().count(), 1u);
     EXPECT_NE(ed.runtime->message_boxes().front().find("no boss"), std::string::npos);
-    for (const auto& e : ed.saved()[0]["units"]) EXPECT_NE(e["type"], "boss");
+    const json file = ed.saved();
+    for (const auto& e : file[0]["units"]) EXPECT_NE(e["type"], "boss");
 }
 
 // F8 reports every level, and a unit whose attack pause was typed as 0 adds no DPS, only a warning.
