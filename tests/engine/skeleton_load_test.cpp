@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,7 +118,7 @@ TEST(SkeletonLoad, FaultsAreLoggedAndLeaveAUsableSkeleton) {
 }
 
 TEST(SkeletonLoad, UnreadableFilesGiveThePlaceholder) {
-    const auto dir = std::filesystem::temp_directory_path() / "skeleton_load_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("skeleton_load_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "bad.json") << "{ \"bones\": [ { \"name\": ";
     for (const auto& path : {dir / "bad.json", dir / "missing.json"}) {

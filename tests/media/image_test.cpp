@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -62,7 +64,7 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
     PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
-    const auto file = std::filesystem::temp_directory_path() / "media_test_strip.png";
+    const auto file = std::filesystem::temp_directory_path() / ("media_test_strip_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine::Renderer::save_png(strip, file));
     const ImageId s = r->load_image(file, 2);
     std::filesystem::remove(file);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -103,7 +105,7 @@ TEST_F(RuntimeTest, ImagesAnimateAndFireTheirEnd) {
 }
 
 TEST_F(RuntimeTest, MessageBoxTakesThePressThatClosesIt) {
-    const fs::path script = fs::temp_directory_path() / "media_msgbox_script.txt";
+    const fs::path script = fs::temp_directory_path() / ("media_msgbox_script_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "1 down 0 100 100\n2 up 0\n3 down 0 100 100\n";
     auto cl = headless_cl(512, 288);
     cl.script = script.string();
@@ -181,7 +183,7 @@ TEST(LanguageTest, LocaleTextsToCodes) {
 }
 
 TEST(EndToEnd, HeadlessRunWithScriptWritesScreenshots) {
-    const fs::path dir = fs::temp_directory_path() / "media_e2e";
+    const fs::path dir = fs::temp_directory_path() / ("media_e2e_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path script = dir / "script.txt", mid = dir / "mid.png", last = dir / "last.png";
     std::ofstream(script) << "# tap and a shot\n2 down 0 100 100\n3 up 0\n4 screenshot " << mid.string()
