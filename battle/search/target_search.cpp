@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "battle/constructions/construction.h"
 #include "battle/state/battle_state.h"
@@ -21,15 +23,47 @@ int angle_sign(double ux, double uy, double vx, double vy) {
     return ux * vx + uy * vy < 0 ? 1 : 0;
 }
 
-bool hides(const construction& c, double cx, double cy, double qx, double qy) {
-    if (!c.alive() || !c.blocks() || !c.bounds) return false;
-    const Bounds& b = *c.bounds;
+bool standing_blocker(const construction& c) { return c.alive() && c.blocks() && c.bounds; }
+
+bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
     if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
     const int s2 = angle_sign(b.right - cx, b.bottom - cy, k3x, k3y);
     return s1 != s2;
 }
+
+// A search's sight tests all look out from one searcher in a world that holds still meanwhile, so
+// the standing walls and towers are gathered once, and the box that hid the last target is asked
+// first: behind a wall, most of the enemy is hidden by the same one.
+class SightTest {
+  public:
+    explicit SightTest(const BattleState& state) : boxes_(scratch()) {
+        boxes_.clear();
+        for (const auto* list : {&state.walls, &state.towers})
+            for (const construction* c : *list)
+                if (standing_blocker(*c)) boxes_.push_back(*c->bounds);
+    }
+    bool hidden(double cx, double cy, double qx, double qy) {
+        if (last_ < boxes_.size() && box_hides(boxes_[last_], cx, cy, qx, qy)) return true;
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            if (i != last_ && box_hides(boxes_[i], cx, cy, qx, qy)) {
+                last_ = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    // One search runs at a time; the buffer only spares an allocation per search.
+    static std::vector<Bounds>& scratch() {
+        static thread_local std::vector<Bounds> boxes;
+        return boxes;
+    }
+    std::vector<Bounds>& boxes_;
+    std::size_t last_ = 0;
+};
 
 // The slot a searcher would take: the first free one, or the first at all without need_free_slot.
 bool has_slot(const BattleTarget& t, bool need_free_slot) {
@@ -73,12 +107,16 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
     // Squared distances rank alike and spare a square root per candidate.
     double best_d2 = 99999999.0 * 99999999.0;
     const double vision = s.vision_radius * f.vision_mult;
+    std::optional<SightTest> sight;
     auto hidden = [&](const BattleTarget& t) {
-        return f.need_sight && check_collision_wall(state, t.x, t.y, s.x, s.y);
+        if (!f.need_sight) return false;
+        if (!sight) sight.emplace(state);
+        return sight->hidden(t.x, t.y, s.x, s.y);
     };
-    // The sight test is the dear one, so it comes last: only for a candidate that would win.
+    // Sight and slots are tested only for a candidate that would win; behind a wall most fail
+    // the sight test, which costs less than a look at the slots.
     auto consider = [&](BattleTarget& t, double d2) {
-        if (d2 < best_d2 && has_slot(t, f.need_free_slot) && !hidden(t)) {
+        if (d2 < best_d2 && !hidden(t) && has_slot(t, f.need_free_slot)) {
             best = &t;
             best_d2 = d2;
         }
@@ -92,10 +130,11 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
     const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
     for (int i = std::max(0, r - 1); i <= last; ++i) {
         for (unit* c : side[static_cast<std::size_t>(i)]) {
+            // the position first: it shares its cache line with the least else
+            if (!(std::abs(c->x - s.x) < vision)) continue;
             if (!c->alive()) continue;
             if (f.unmounted_only && c->parent != engine::none) continue;
             if (f.ahead_only && c->x < s.x + f.ahead_offset) continue;
-            if (!(std::abs(c->x - s.x) < vision)) continue;
             consider(*c, dist2(*c));
         }
     }
@@ -115,10 +154,9 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
 }
 
 bool check_collision_wall(const BattleState& state, double cx, double cy, double qx, double qy) {
-    for (const construction* w : state.walls)
-        if (hides(*w, cx, cy, qx, qy)) return true;
-    for (const construction* t : state.towers)
-        if (hides(*t, cx, cy, qx, qy)) return true;
+    for (const auto* list : {&state.walls, &state.towers})
+        for (const construction* c : *list)
+            if (standing_blocker(*c) && box_hides(*c->bounds, cx, cy, qx, qy)) return true;
     return false;
 }
 

@@ -311,7 +311,8 @@ void unit::attack() {
         action = UnitState::move_find_target;
         return;
     }
-    if (auto* c = dynamic_cast<construction*>(t); c && c->is_tower && !c->is_solid && c->childs.empty()) {
+    auto* c = t->kind == TargetKind::construction ? static_cast<construction*>(t) : nullptr;
+    if (c && c->is_tower && !c->is_solid && c->childs.empty()) {
         release_target_slot();
         clear_target();
         action = UnitState::move_find_target;

@@ -57,7 +57,7 @@ void draw_construction(const engine::Instance& inst) {
     editor_ctrl* ctrl = editor_of(inst.world());
     if (!r || !inst.skeleton) return;
     const engine::Transform t = r->scene_transform();
-    engine::SkeletonDrawTarget target{r->sdl(),
+    engine::SkeletonDrawTarget target{r->discarding() ? nullptr : r->sdl(),
                                       [ctrl, r](const std::string& path) -> SDL_Texture* {
                                           return ctrl ? r->texture(ctrl->skeleton_texture(path)) : nullptr;
                                       },

@@ -60,7 +60,10 @@ void Runtime::attach(World& world) {
         audio_->update();
         boxes_->handle_input(input_);
     };
-    world.hooks.before_draw = [this] { renderer_->begin_frame(); };
+    world.hooks.before_draw = [this] {
+        renderer_->set_discard(!frame_drawn(world_->frame()));
+        renderer_->begin_frame();
+    };
     world.hooks.before_gui = [this] { renderer_->begin_overlay(); };
     world.hooks.after_draw = [this] {
         boxes_->draw();
@@ -92,20 +95,30 @@ bool Runtime::screenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+bool Runtime::final_shot_due(std::int64_t frame) const {
+    const std::int64_t limit = headless_ && cl_.frames < 0 ? kHeadlessDefaultFrames : cl_.frames;
+    return !cl_.screenshot.empty() && limit >= 0 && frame + 1 >= limit && !final_shot_written_;
+}
+
+bool Runtime::frame_drawn(std::int64_t frame) const {
+    return !cl_.no_draw || force_draw_ || !script_.screenshots(frame).empty() || final_shot_due(frame);
+}
+
 void Runtime::on_present() {
     const std::int64_t frame = world_->frame();
-    for (const std::string& f : script_.screenshots(frame)) screenshot(f);
-    if (f12_) {
-        f12_ = false;
-        if (save_dir_.empty())
-            log_error("no save area for the screenshot");
-        else
-            screenshot(save_dir_ / ("screenshot_" + std::to_string(frame) + ".png"));
+    if (!force_draw_) {  // a frame drawn again is not a new one
+        for (const std::string& f : script_.screenshots(frame)) screenshot(f);
+        if (f12_) {
+            f12_ = false;
+            if (save_dir_.empty())
+                log_error("no save area for the screenshot");
+            else
+                screenshot(save_dir_ / ("screenshot_" + std::to_string(frame) + ".png"));
+        }
+        if (final_shot_due(frame)) final_shot_written_ = screenshot(cl_.screenshot);
     }
-    const std::int64_t limit = headless_ && cl_.frames < 0 ? kHeadlessDefaultFrames : cl_.frames;
-    if (!cl_.screenshot.empty() && limit >= 0 && frame + 1 >= limit && !final_shot_written_)
-        final_shot_written_ = screenshot(cl_.screenshot);
     renderer_->present();
+    renderer_->set_discard(false);
 }
 
 void Runtime::run(World& world) {
@@ -133,7 +146,15 @@ void Runtime::run(World& world) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (!cl_.screenshot.empty() && !final_shot_written_) final_shot_written_ = screenshot(cl_.screenshot);
+    if (!cl_.screenshot.empty() && !final_shot_written_) {
+        // Stopped early without drawing its last frame: draw it now, as it stands.
+        if (cl_.no_draw) {
+            force_draw_ = true;
+            world.draw_phases();
+            force_draw_ = false;
+        }
+        final_shot_written_ = screenshot(cl_.screenshot);
+    }
 }
 
 }  // namespace engine

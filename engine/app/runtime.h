@@ -56,6 +56,9 @@ class Runtime {
   private:
     void poll_events();
     void on_present();
+    // Whether this frame's picture is made: always, but with --no-draw only when one is asked for.
+    bool frame_drawn(std::int64_t frame) const;
+    bool final_shot_due(std::int64_t frame) const;
 
     CommandLine cl_;
     std::filesystem::path data_dir_;
@@ -73,6 +76,7 @@ class Runtime {
     bool window_closed_ = false;
     bool f12_ = false;
     bool final_shot_written_ = false;
+    bool force_draw_ = false;
 };
 
 }  // namespace engine

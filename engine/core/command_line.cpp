@@ -40,6 +40,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--no-draw") {
+            cl.no_draw = true;
         } else if (a == "--offline") {
             cl.offline = true;
         } else if (a == "--help" || a == "-h") {
@@ -80,12 +82,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             cl.errors.push_back("unknown option " + a);
         }
     }
+    if (cl.no_draw && !cl.headless) cl.errors.push_back("--no-draw needs --headless");
     return cl;
 }
 
 std::string command_line_usage() {
     return "usage: game [options]\n"
            "  --headless         run without a window, as fast as possible\n"
+           "  --no-draw          with --headless: draw only the frames a screenshot asks for\n"
            "  --frames N         stop after N frames\n"
            "  --save-dir DIR     save area (default: the platform's preferences folder)\n"
            "  --data DIR         shipped data folder (default: data next to the binary)\n"

@@ -78,7 +78,9 @@ public:
 
 private:
     friend class World;
+    friend class KindIndex;
     InstanceId id_ = none;
+    int kind_ = 0;  // the kind id of the class it was created as
     World* world_ = nullptr;
     std::uint64_t order_ = 0;
     bool alive_ = true;

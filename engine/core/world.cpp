@@ -1,11 +1,13 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include "engine/core/log.h"
 
 namespace engine {
 
-World::World(std::uint64_t seed) : random_(seed) {}
+World::World(std::uint64_t seed) : by_id_(kFirstId), random_(seed) {}
 
 World::~World() {
     for (auto& [name, list] : frozen_)
@@ -14,14 +16,16 @@ World::~World() {
         if (inst->alive_) inst->clean_up();
 }
 
-void World::adopt(std::unique_ptr<Instance> inst, double x, double y, int depth) {
+void World::adopt(std::unique_ptr<Instance> inst, int kind, double x, double y, int depth) {
     inst->id_ = next_id_++;
+    inst->kind_ = kind;
     inst->world_ = this;
     inst->order_ = next_order_++;
     inst->x = x;
     inst->y = y;
     inst->depth = depth;
-    by_id_[inst->id_] = inst.get();
+    by_id_.set(inst->id_, inst.get());
+    index_.add(*inst);
     instances_.push_back(std::move(inst));
 }
 
@@ -31,14 +35,9 @@ void World::destroy(Instance* inst) {
     if (!inst || !inst->alive_) return;
     inst->alive_ = false;
     by_id_.erase(inst->id_);
+    index_.removed(*inst);
     inst->destroy();
     inst->clean_up();
-}
-
-Instance* World::get(InstanceId id) const {
-    if (id == none) return nullptr;
-    auto it = by_id_.find(id);
-    return it == by_id_.end() ? nullptr : it->second;
 }
 
 int World::instance_count() const {
@@ -134,11 +133,12 @@ void World::enter(const SceneDef& def) {
         frozen_.erase(it);
         for (auto& inst : list) {
             inst->frozen_ = false;
-            by_id_[inst->id_] = inst.get();
+            by_id_.set(inst->id_, inst.get());
             instances_.push_back(std::move(inst));
         }
         std::stable_sort(instances_.begin(), instances_.end(),
                          [](const auto& a, const auto& b) { return a->order_ < b->order_; });
+        index_.rebuild(instances_);
         return;
     }
     if (def.setup) def.setup(*this);
@@ -160,6 +160,7 @@ void World::change_scene(const Pending& p) {
             leaving.push_back(std::move(inst));
     }
     instances_ = std::move(kept);
+    index_.rebuild(instances_);
     for (auto& inst : frozen) {
         inst->frozen_ = true;
         by_id_.erase(inst->id_);
@@ -190,17 +191,36 @@ void World::run_alarms(Instance& inst) {
 }
 
 void World::sweep() {
+    index_.sweep();
     std::erase_if(instances_, [](const auto& p) { return !p->alive_; });
 }
 
 std::vector<Instance*> World::draw_order() const {
-    std::vector<Instance*> order;
-    order.reserve(instances_.size());
+    // Larger depth first, equal depths in creation order (instances_ is in creation order): a
+    // stable radix sort on the depth, whose passes over bytes that every depth shares are skipped.
+    struct Keyed {
+        std::uint32_t key;
+        Instance* inst;
+    };
+    std::vector<Keyed> a;
+    a.reserve(instances_.size());
     for (const auto& p : instances_)
-        if (p->alive_ && p->visible) order.push_back(p.get());
-    // instances_ is in creation order, so a stable sort keeps ties in creation order
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+        if (p->alive_ && p->visible)
+            a.push_back({~(static_cast<std::uint32_t>(p->depth) ^ 0x80000000u), p.get()});
+    std::vector<Keyed> b(a.size());
+    for (unsigned shift = 0; shift < 32 && !a.empty(); shift += 8) {
+        auto digit = [shift](const Keyed& k) { return (k.key >> shift) & 0xFFu; };
+        std::array<std::size_t, 256> start{};
+        for (const Keyed& k : a) ++start[digit(k)];
+        if (start[digit(a.front())] == a.size()) continue;
+        std::size_t sum = 0;
+        for (std::size_t& c : start) sum += std::exchange(c, sum);
+        for (const Keyed& k : a) b[start[digit(k)]++] = k;
+        a.swap(b);
+    }
+    std::vector<Instance*> order;
+    order.reserve(a.size());
+    for (const Keyed& k : a) order.push_back(k.inst);
     return order;
 }
 

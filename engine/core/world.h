@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/handle_table.h"
 #include "engine/core/instance.h"
+#include "engine/core/kind_index.h"
 #include "engine/core/random.h"
 
 namespace engine {
@@ -52,7 +54,7 @@ public:
     T* create(double x, double y, int depth = 0, Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        adopt(std::move(owned), x, y, depth);
+        adopt(std::move(owned), kind_id<T>(), x, y, depth);
         raw->create();
         return raw;
     }
@@ -61,34 +63,37 @@ public:
     void destroy(InstanceId id);
     void destroy(Instance* inst);
 
-    Instance* get(InstanceId id) const;
+    Instance* get(InstanceId id) const { return by_id_.find(id); }
     template <class T>
     T* get(InstanceId id) const {
-        return dynamic_cast<T*>(get(id));
+        Instance* inst = get(id);
+        if constexpr (std::is_same_v<T, Instance>)
+            return inst;
+        else
+            return inst && index_.is(*inst, kind_id<T>(), &is_kind<T>) ? static_cast<T*>(inst) : nullptr;
     }
     bool exists(InstanceId id) const { return get(id) != nullptr; }
 
     // Live instances of a kind (derived kinds included), in creation order.
     template <class T>
     std::vector<T*> each() const {
+        const auto& members = of_kind<T>();
         std::vector<T*> out;
-        for (const auto& p : instances_)
-            if (p->alive_)
-                if (auto* t = dynamic_cast<T*>(p.get())) out.push_back(t);
+        out.reserve(members.size());
+        for (Instance* p : members)
+            if (p->alive_) out.push_back(static_cast<T*>(p));
         return out;
     }
     template <class T>
     int count() const {
         int n = 0;
-        for (const auto& p : instances_)
-            if (p->alive_ && dynamic_cast<T*>(p.get())) ++n;
+        for (const Instance* p : of_kind<T>()) n += p->alive_ ? 1 : 0;
         return n;
     }
     template <class T>
     T* first() const {
-        for (const auto& p : instances_)
-            if (p->alive_)
-                if (auto* t = dynamic_cast<T*>(p.get())) return t;
+        for (Instance* p : of_kind<T>())
+            if (p->alive_) return static_cast<T*>(p);
         return nullptr;
     }
     int instance_count() const;
@@ -141,7 +146,12 @@ private:
         std::string name;
         bool keep_frozen = false;
     };
-    void adopt(std::unique_ptr<Instance> inst, double x, double y, int depth);
+    void adopt(std::unique_ptr<Instance> inst, int kind, double x, double y, int depth);
+    template <class T>
+    const std::vector<Instance*>& of_kind() const {
+        static_assert(std::is_base_of_v<Instance, T>, "kind queries are for object kinds");
+        return index_.of(kind_id<T>(), &is_kind<T>, instances_);
+    }
     void sweep();
     void change_scene(const Pending& p);
     void enter(const SceneDef& def);
@@ -157,14 +167,16 @@ private:
     std::vector<Instance*> draw_order() const;
 
     std::vector<std::unique_ptr<Instance>> instances_;
-    std::unordered_map<InstanceId, Instance*> by_id_;
+    HandleTable by_id_;
+    mutable KindIndex index_;
     std::map<std::string, std::vector<std::unique_ptr<Instance>>> frozen_;
     std::vector<SceneDef> scenes_;
     SceneDef current_;
     std::optional<Pending> pending_;
     std::vector<AsyncEvent> async_queue_;
     std::vector<std::pair<std::int64_t, AsyncEvent>> later_queue_;
-    InstanceId next_id_ = 100000;
+    static constexpr InstanceId kFirstId = 100000;
+    InstanceId next_id_ = kFirstId;
     std::uint64_t next_order_ = 0;
     std::int64_t frame_ = 0;
     bool in_frame_ = false;

@@ -26,7 +26,7 @@ SDL_FPoint to_fpoint(PointD p) {
 
 void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
                     double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha) {
-    if (!finite_all({sx, sy, sw, sh, ox, oy, x, y, xscale, yscale, angle, alpha})) return;
+    if (discarding() || !finite_all({sx, sy, sw, sh, ox, oy, x, y, xscale, yscale, angle, alpha})) return;
     if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -118,7 +118,7 @@ void Renderer::draw_image_stretched(ImageId id, double frame, double x, double y
 
 void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha,
                          bool outline) {
-    if (!finite_all({x1, y1, x2, y2, alpha})) return;
+    if (discarding() || !finite_all({x1, y1, x2, y2, alpha})) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -133,7 +133,7 @@ void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32
 }
 
 void Renderer::draw_line(double x1, double y1, double x2, double y2, std::uint32_t rgb, double alpha) {
-    if (!finite_all({x1, y1, x2, y2, alpha})) return;
+    if (discarding() || !finite_all({x1, y1, x2, y2, alpha})) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -142,7 +142,7 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, std::uint32
 }
 
 void Renderer::draw_circle(double x, double y, double r, std::uint32_t rgb, double alpha, bool outline) {
-    if (!finite_all({x, y, r, alpha}) || r <= 0) return;
+    if (discarding() || !finite_all({x, y, r, alpha}) || r <= 0) return;
     const Rgba c = to_rgba(rgb, alpha);
     constexpr int kSegments = 48;
     SDL_FPoint ring[kSegments + 1];

@@ -171,10 +171,11 @@ void Renderer::begin_frame() {
     ensure_frame_image();
     set_target(find(frame_image_)->tex);
     blending_ = true;
+    apply_space(DrawSpace::scene);
+    if (discarding()) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    apply_space(DrawSpace::scene);
 }
 
 void Renderer::begin_overlay() {
@@ -187,10 +188,11 @@ void Renderer::end_frame() {
     target_stack_.clear();
     set_target(nullptr);
     blending_ = true;
+    apply_space(DrawSpace::window);
+    if (discarding()) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    apply_space(DrawSpace::window);
     if (auto_draw_)
         if (Record* f = find(frame_image_)) {
             const SDL_FRect dst{static_cast<float>(std::floor((view_.window_w - f->w) / 2.0)),
@@ -204,7 +206,7 @@ void Renderer::end_frame() {
 }
 
 void Renderer::present() {
-    SDL_RenderPresent(renderer_);
+    if (!discarding()) SDL_RenderPresent(renderer_);
 }
 
 // Images ---------------------------------------------------------------------------------------
@@ -386,6 +388,7 @@ void Renderer::end_image() {
 }
 
 void Renderer::clear(std::uint32_t rgb, double alpha) {
+    if (discarding()) return;
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

@@ -73,6 +73,10 @@ class Renderer {
     void end_frame();      // frame image into the window; post-draw in window pixels
     void present();
     void set_auto_draw(bool on) { auto_draw_ = on; }
+    // A frame nobody sees (a headless run that only steps): drawing into the frame and the window
+    // is dropped, while drawing into off-screen images goes on, as their pixels outlast the frame.
+    void set_discard(bool on) { discard_ = on; }
+    bool discarding() const { return discard_ && space_ != DrawSpace::image; }
     bool auto_draw() const { return auto_draw_; }
     ImageId frame_image() const { return frame_image_; }
     DrawSpace space() const { return space_; }
@@ -166,6 +170,7 @@ class Renderer {
     std::vector<TargetState> target_stack_;
     ImageId frame_image_ = kNoImage;
     bool auto_draw_ = true;
+    bool discard_ = false;
     bool blending_ = true;
     DrawSpace space_ = DrawSpace::window;
     Transform transform_;

@@ -22,7 +22,7 @@ bool finite(const SkeletonPlacement& at) {
 SkeletonDrawTarget skeleton_target(Renderer& r) {
     const Transform t = r.transform();
     SkeletonDrawTarget target;
-    target.renderer = r.sdl();
+    target.renderer = r.discarding() ? nullptr : r.sdl();
     target.scale_x = t.sx;
     target.scale_y = t.sy;
     target.offset_x = t.tx;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -58,8 +60,42 @@ TEST_F(HeadlessTest, RunsSixtyFramesAndPrintsWhereItEnded) {
 }
 
 TEST_F(HeadlessTest, BadFlagExitsWithUsageNotCrash) {
-    GameRun r = run_game("--headless --frames -3 --save-dir '" + save_.string() + "'");
-    EXPECT_EQ(r.exit_code, 2);
+    for (const char* flags : {"--headless --frames -3", "--no-draw --frames 3"}) {
+        GameRun r = run_game(std::string(flags) + " --save-dir '" + save_.string() + "'");
+        EXPECT_EQ(r.exit_code, 2) << flags;
+    }
+}
+
+std::string file_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A run that skips drawing must play the same game, and the pictures it is asked for must be the
+// pictures a drawn run makes: a mid-battle script shot and the last frame.
+TEST_F(HeadlessTest, NoDrawPlaysTheSameGameAndDrawsTheFramesAskedFor) {
+    fs::create_directories(save_);
+    std::string lines[2];
+    std::string shots[2][2];
+    for (int pass = 0; pass < 2; ++pass) {
+        const fs::path dir = save_ / std::to_string(pass);
+        fs::create_directories(dir);
+        const fs::path script = dir / "script.txt", mid = dir / "mid.png", last = dir / "last.png";
+        std::ofstream(script) << "170 screenshot " << mid.string() << "\n";
+        GameRun r = run_game(std::string("--headless") + (pass ? " --no-draw" : "") +
+                             " --seed 5 --battle 2 --frames 240 --window 640x360 --script '" + script.string() +
+                             "' --screenshot '" + last.string() + "' --save-dir '" + (dir / "save").string() + "'");
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        lines[pass] = r.out.substr(r.out.rfind('{'));
+        shots[pass][0] = file_bytes(mid);
+        shots[pass][1] = file_bytes(last);
+        ASSERT_FALSE(shots[pass][0].empty() || shots[pass][1].empty()) << "pass " << pass;
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(lines[0].find(R"("scene":"main_game")"), std::string::npos) << lines[0];
+    EXPECT_TRUE(shots[0][0] == shots[1][0]) << "the script's shot differs";
+    EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the last frame differs";
+    EXPECT_FALSE(shots[0][0] == shots[0][1]) << "the two shots should show different moments";
 }
 
 }  // namespace

@@ -110,6 +110,37 @@ TEST_F(WorldTest, QueriesByBaseKindIncludeDerivedInCreationOrder) {
     EXPECT_EQ(w.get<Derived>(b->id()), nullptr);
 }
 
+// The kind index must follow instances leaving for a frozen scene and coming back, persistent ones
+// made meanwhile, kinds first asked about while a scene is away, and a destroy between sweeps.
+TEST_F(WorldTest, KindQueriesFollowFrozenScenesInCreationOrder) {
+    World w;
+    w.add_scene({"battle", 5, 1024, 575, [](World& wd) { wd.create<Derived>(0, 0); }});
+    w.add_scene({"pause", 3, 1024, 575, nullptr});
+    w.start("battle");
+    auto* a = w.first<Base>();
+    ASSERT_NE(a, nullptr);
+    auto* p = w.create<Base>(0, 0);
+    p->persistent = true;
+    w.goto_scene("pause", true);
+    w.run_frame();
+    EXPECT_EQ(w.each<Base>(), (std::vector<Base*>{p}));
+    EXPECT_EQ(w.count<Derived>(), 0);
+    auto* q = w.create<Derived>(0, 0);
+    q->persistent = true;
+    w.goto_scene("battle");
+    w.run_frame();
+    EXPECT_EQ(w.each<Base>(), (std::vector<Base*>{a, p, q}));
+    EXPECT_EQ(w.each<Derived>(), (std::vector<Derived*>{static_cast<Derived*>(a), q}));
+    EXPECT_EQ(w.get<Derived>(a->id()), a);
+    EXPECT_EQ(w.get<Other>(a->id()), nullptr);
+    w.destroy(p);
+    EXPECT_EQ(w.each<Base>(), (std::vector<Base*>{a, q}));
+    EXPECT_EQ(w.get<Base>(p->id()), nullptr);
+    w.run_frame();
+    EXPECT_EQ(w.count<Base>(), 2);
+    EXPECT_EQ(w.count<Instance>(), 2);
+}
+
 TEST_F(WorldTest, AlarmsFireOnceAtZeroAndCanRearm) {
     World w;
     auto* r = w.create<Rearm>(0, 0);
