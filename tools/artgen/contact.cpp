@@ -132,6 +132,33 @@ void rig_sheet(const std::vector<const json*>& rigs, const fs::path& data, const
 
 }  // namespace
 
+void screen_sheet(const std::vector<fs::path>& shots, const fs::path& out) {
+    if (shots.empty()) throw std::runtime_error("no screenshots");
+    std::vector<Surface> images;
+    double cell_w = 0, cell_h = 0;
+    for (const auto& p : shots) {
+        images.push_back(load_png(p));
+        cell_w = std::max(cell_w, cairo_image_surface_get_width(images.back().get()) / 2.0);
+        cell_h = std::max(cell_h, cairo_image_surface_get_height(images.back().get()) / 2.0);
+    }
+    const int cols = 3, rows = int((shots.size() + cols - 1) / cols);
+    constexpr double kCaption = 24;
+    Surface sheet = make_surface(int(cols * cell_w), int(rows * (cell_h + kCaption)));
+    Context ctx = make_context(sheet);
+    cairo_t* cr = ctx.get();
+    set(cr, colour("FFFFFF"));
+    cairo_paint(cr);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const double x = double(i % cols) * cell_w, y = double(i / cols) * (cell_h + kCaption);
+        cairo_surface_t* img = images[i].get();
+        fit(cr, img, 0, 0, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img), x + 2, y + kCaption,
+            cell_w - 4, cell_h - 2);
+        label(cr, shots[i].filename().string(), x + cell_w / 2, y + kCaption / 2, cell_w - 8, kCaption - 6, kInk, 0, false);
+    }
+    if (cairo_surface_write_to_png(sheet.get(), out.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + out.string());
+}
+
 void contact_sheet(const json& manifest, const Library&, const fs::path& data, const fs::path& out) {
     image_sheet(manifest, data, out);
     // skeleton poses in pages of a dozen rigs: sheet_rigs_1.png, sheet_rigs_2.png, ...

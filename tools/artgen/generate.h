@@ -24,4 +24,7 @@ std::string part_dir(const std::string& skeleton_path);
 void contact_sheet(const nlohmann::json& manifest, const Library& lib, const std::filesystem::path& data,
                    const std::filesystem::path& out);
 
+// Screenshots in a grid at half size, each under its file name.
+void screen_sheet(const std::vector<std::filesystem::path>& shots, const std::filesystem::path& out);
+
 }  // namespace artgen

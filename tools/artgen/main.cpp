@@ -2,6 +2,7 @@
 // data folder of the build.
 //   artgen --manifest data/art/manifest.json --out build/data [--stamp FILE] [--jobs N]
 //   artgen --manifest ... --out build/data --contact-sheet sheet.png   (also writes sheet_rigs.png)
+//   artgen --screen-sheet sheet.png a.png b.png ...   (screenshots side by side, named)
 #include "tools/artgen/generate.h"
 
 #include <atomic>
@@ -17,6 +18,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--screen-sheet") {
+        try {
+            artgen::screen_sheet(std::vector<fs::path>(argv + 3, argv + argc), argv[2]);
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "artgen: screen sheet: %s\n", ex.what());
+            return 1;
+        }
+        return 0;
+    }
     std::string manifest_path, out, stamp, sheet;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
