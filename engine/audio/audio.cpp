@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
+// A crowded battle sums many sounds on the channels; each plays below its own full volume so the
+// mix stays below full scale instead of clipping.
+constexpr double kMixHeadroom = 0.6;
 
 bool safe_name(std::string_view n) {
     if (n.empty() || n.front() == '/' || n.find('\\') != std::string_view::npos ||
@@ -277,7 +280,7 @@ std::vector<VoiceId> Audio::voices() const {
 
 void Audio::apply_gain(const Voice& v) {
     if (null_) return;
-    const int vol = static_cast<int>(std::lround(v.gain * MIX_MAX_VOLUME));
+    const int vol = static_cast<int>(std::lround(v.gain * kMixHeadroom * MIX_MAX_VOLUME));
     if (v.stream) {
         if (v.id == music_voice_) Mix_VolumeMusic(vol);
     } else if (v.channel >= 0 && channel_owner_[v.channel] == v.id) {

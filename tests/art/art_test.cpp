@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -344,6 +346,107 @@ TEST(ArtManifest, ItemPicturesMatchTheItemPool) {
         EXPECT_EQ(pictures[id].value("slot", ""), pool[id].value("type", "")) << "item " << id;
         EXPECT_EQ(pictures[id].value("set", ""), pool[id].value("set", "")) << "item " << id;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Wav {
+    std::vector<Sint16> samples;
+    int rate = 0;
+};
+
+Wav read_wav(const fs::path& p) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    Wav w;
+    if (!SDL_LoadWAV(p.c_str(), &spec, &buf, &len)) return w;
+    if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
+        w.samples.resize(len / 2);
+        std::memcpy(w.samples.data(), buf, w.samples.size() * 2);
+        w.rate = spec.freq;
+    }
+    SDL_FreeWAV(buf);
+    return w;
+}
+
+double rms(const Wav& w, std::size_t from, std::size_t n) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + n; ++i) sum += double(w.samples[i]) * w.samples[i];
+    return std::sqrt(sum / double(n));
+}
+
+// Music loops run for minutes, so they are long, and the loop point is not heard: the last sample
+// runs into the first without a step and neither end fades to silence.
+TEST(ArtManifest, MusicIsLongAndLoopsSeamlessly) {
+    int tracks = 0;
+    for (const auto& e : entries_of("sound")) {
+        if (e.value("synth", "") != "music") continue;
+        ++tracks;
+        const std::string p = e["path"];
+        const Wav w = read_wav(kData / p);
+        ASSERT_GT(w.rate, 0) << p;
+        const std::size_t n = w.samples.size();
+        EXPECT_GE(double(n) / w.rate, 45.0) << p;
+        EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), 0.05 * 32767) << p;
+        const std::size_t edge = std::size_t(w.rate / 10);
+        const double whole = rms(w, 0, n);
+        EXPECT_GT(rms(w, 0, edge), 0.15 * whole) << p << " starts with a gap";
+        EXPECT_GT(rms(w, n - edge, edge), 0.15 * whole) << p << " ends with a gap";
+    }
+    EXPECT_GE(tracks, 2);
+}
+
+// A crowded battle sums many sounds: each is made with room to spare below full scale.
+TEST(ArtManifest, EverySoundLeavesHeadroom) {
+    for (const auto& e : entries_of("sound")) {
+        const std::string p = e["path"];
+        const Wav w = read_wav(kData / p);
+        ASSERT_FALSE(w.samples.empty()) << p;
+        int peak = 0;
+        for (Sint16 v : w.samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_LE(peak, 0.51 * 32767) << p;
+    }
+}
+
+// The battle lays background strips side by side in any order of kinds: where one strip ends and
+// the next begins, the two edge columns of pixels match, for the back and the front layers alike.
+TEST(ArtManifest, BackgroundStripsJoinInEveryOrder) {
+    std::vector<std::string> strips;
+    for (const auto& e : entries_of("image"))
+        if (e.value("kind", "") == "background_front") {
+            const std::string p = e["path"];
+            strips.push_back(p.substr(0, p.size() - std::string("_front.png").size()));
+        }
+    ASSERT_GE(strips.size(), 3u);
+    // premultiplied, so fully clear pixels compare equal whatever colour they hold
+    auto column = [](SDL_Surface* s, int x) {
+        std::vector<int> out;
+        const auto* px = static_cast<const Uint8*>(s->pixels);
+        for (int y = 0; y < s->h; ++y) {
+            const Uint8* p = px + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) out.push_back(p[c] * p[3] / 255);
+            out.push_back(p[3]);
+        }
+        return out;
+    };
+    for (const char* layer : {".png", "_front.png"})
+        for (const auto& left : strips)
+            for (const auto& right : strips) {
+                SDL_Surface* a = IMG_Load((kData / (left + layer)).c_str());
+                SDL_Surface* b = IMG_Load((kData / (right + layer)).c_str());
+                ASSERT_TRUE(a && b) << left << " " << right;
+                SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+                const auto end = column(ca, ca->w - 1), start = column(cb, 0);
+                ASSERT_EQ(end.size(), start.size()) << left << layer;
+                int worst = 0;
+                for (std::size_t i = 0; i < end.size(); ++i) worst = std::max(worst, std::abs(end[i] - start[i]));
+                EXPECT_LE(worst, 16) << left << layer << " then " << right << layer;
+                for (SDL_Surface* s : {a, b, ca, cb}) SDL_FreeSurface(s);
+            }
 }
 
 }  // namespace

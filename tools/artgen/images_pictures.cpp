@@ -107,6 +107,28 @@ void item_picture(cairo_t* cr, const json& item, double w, double h, const Rig& 
         ++i;
     }
 }
+// A spawn card: a framed face in the kind's colour with its portrait, and a light band at the
+// bottom for the level text the battle prints there. Its colour is what the cooldown greys.
+void card(cairo_t* cr, const json& e, const Library& lib, double w, double h) {
+    const Colour face = colour(e.value("fill", std::string("steel")));
+    const double line = 3, band = h * 0.24, inset = 5;
+    outlined_rect(cr, line / 2, line / 2, w - line, h - line, 10, colour("trim"), line);
+    rounded_rect(cr, inset, inset, w - 2 * inset, h - 2 * inset - band + 4, 7);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    set(cr, face.darker(0.55));
+    cairo_fill(cr);
+    radial_glow(cr, w / 2, h * 0.38, w * 0.6, face.lighter(0.25));
+    // the figure from the knees up, as a portrait
+    const double face_h = h - 2 * inset - band;
+    draw_unit_figure(cr, lib, unit_key(e), w / 2, inset + face_h * 1.15, w * 1.05, face_h * 1.12);
+    cairo_restore(cr);
+    rounded_rect(cr, inset, inset, w - 2 * inset, h - 2 * inset - band + 4, 7);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    outlined_rect(cr, inset, h - inset - band, w - 2 * inset, band, 6, colour("bone"), 2);
+}
 
 }  // namespace
 
@@ -121,6 +143,10 @@ bool draw_picture(cairo_t* cr, const json& e, double w, double h, int frame, con
             outlined_rect(cr, w - 46, 2, 44, 26, 8, colour(lvl == 0 ? "grey" : lvl < 5 ? "steel" : "gold"), 2);
             label(cr, "L" + std::to_string(lvl), w - 24, 15, 38, 20, kInk, 0);
         }
+        return true;
+    }
+    if (kind == "card") {
+        card(cr, e, lib, w, h);
         return true;
     }
     if (kind == "squad") {

@@ -2,26 +2,14 @@
 #include "tools/artgen/symbols.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace artgen {
 
 using nlohmann::json;
 
 namespace {
-
-void hills(cairo_t* cr, Rng& rng, double w, double base, double amp, const Colour& c) {
-    cairo_move_to(cr, 0, base);
-    const int n = 12;
-    for (int i = 0; i <= n; ++i) {
-        const double x = w * i / n;
-        cairo_line_to(cr, x, base - amp * rng.uniform(0.3, 1.0));
-    }
-    cairo_line_to(cr, w, base + 2000);
-    cairo_line_to(cr, 0, base + 2000);
-    cairo_close_path(cr);
-    set(cr, c);
-    cairo_fill(cr);
-}
 
 void tomb(cairo_t* cr, double x, double y, double s, int kind) {
     if (kind == 0) {
@@ -61,38 +49,136 @@ void tree(cairo_t* cr, double x, double y, double s, bool dead, Rng& rng) {
     }
 }
 
-void battle_background(cairo_t* cr, const std::string& scene, double w, double h, std::uint64_t seed) {
-    Rng rng(seed);
+// Battle strips are laid side by side in any order of kinds, so every strip ends in the same edge
+// look: the sky, hills and ground fade at both ends into the middle ground between the cemetery and
+// the forest, the hill line and the front line are the same at both ends of every strip, and no
+// tomb, tree or bush crosses an edge. A transition strip holds the cemetery on its left half and
+// the forest on its right.
+struct Look {
+    Colour sky_top, sky_bottom, hills, ground;
+    Look mix(const Look& o, double t) const {
+        return {sky_top.mix(o.sky_top, t), sky_bottom.mix(o.sky_bottom, t), hills.mix(o.hills, t), ground.mix(o.ground, t)};
+    }
+};
+
+Look look_of(bool cemetery) {
+    if (cemetery)
+        return {colour("night"), colour("plate").lighter(0.2), colour("plate_light").darker(0.7),
+                colour("grass_dark").mix(colour("stone_dark"), 0.4)};
+    return {colour("sky").darker(0.75), colour("sky").lighter(0.25), colour("grass_dark").darker(0.7), colour("grass_dark")};
+}
+
+// Where along a strip (0..1) a kind shows, as alpha stops; it is 0 at both ends.
+using Stops = std::vector<std::pair<double, double>>;
+double weight(const Stops& stops, double u) {
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (u <= stops[i].first) {
+            const auto [u0, a0] = stops[i - 1];
+            const auto [u1, a1] = stops[i];
+            return u1 > u0 ? a0 + (a1 - a0) * (u - u0) / (u1 - u0) : a1;
+        }
+    return 0;
+}
+
+struct Region {
+    bool cemetery;
+    Stops stops;
+};
+
+std::vector<Region> regions_of(const std::string& scene) {
     const bool cemetery = scene.find("cemetery") != std::string::npos;
     const bool forest = scene.find("forest") != std::string::npos;
+    if (cemetery && forest)
+        return {{true, {{0, 0}, {0.15, 1}, {0.35, 1}, {0.5, 0}, {1, 0}}}, {false, {{0, 0}, {0.5, 0}, {0.65, 1}, {0.85, 1}, {1, 0}}}};
+    return {{cemetery, {{0, 0}, {0.15, 1}, {0.85, 1}, {1, 0}}}};
+}
+
+// The far hills: one line for every kind, the same height at both ends.
+void hill_line(cairo_t* cr, double w, double base, double amp) {
+    Rng rng(77);
+    const int n = 12;
+    std::vector<double> y(n + 1);
+    for (int i = 0; i < n; ++i) y[i] = base - amp * rng.uniform(0.3, 1.0);
+    y[n] = y[0];
+    cairo_move_to(cr, 0, base + 2000);
+    for (int i = 0; i <= n; ++i) cairo_line_to(cr, w * i / n, y[i]);
+    cairo_line_to(cr, w, base + 2000);
+    cairo_close_path(cr);
+}
+
+void paint_look(cairo_t* cr, const Look& look, double w, double h, double horizon) {
+    gradient_rect(cr, 0, 0, w, horizon + 40, look.sky_top, look.sky_bottom);
+    hill_line(cr, w, horizon, 80);
+    set(cr, look.hills);
+    cairo_fill(cr);
+    gradient_rect(cr, 0, horizon + 30, w, h - horizon - 30, look.ground, look.ground.mix(colour("dirt"), 0.5));
+    // the path the battle is fought on, soft at its top and bottom and open at both ends
+    cairo_pattern_t* path = cairo_pattern_create_linear(0, h * 0.52, 0, h * 0.76);
+    const Colour dirt = colour("dirt");
+    cairo_pattern_add_color_stop_rgba(path, 0, dirt.r, dirt.g, dirt.b, 0);
+    cairo_pattern_add_color_stop_rgba(path, 0.15, dirt.r, dirt.g, dirt.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(path, 0.85, dirt.r, dirt.g, dirt.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(path, 1, dirt.r, dirt.g, dirt.b, 0);
+    cairo_rectangle(cr, 0, h * 0.52, w, h * 0.24);
+    cairo_set_source(cr, path);
+    cairo_fill(cr);
+    cairo_pattern_destroy(path);
+}
+
+// Paints what the group drawn since cairo_push_group holds, faded along x by `stops`.
+void pop_faded(cairo_t* cr, const Stops& stops, double w) {
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* mask = cairo_pattern_create_linear(0, 0, w, 0);
+    for (const auto& [u, a] : stops) cairo_pattern_add_color_stop_rgba(mask, u, 0, 0, 0, a);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+}
+
+void battle_background(cairo_t* cr, const std::string& scene, double w, double h, std::uint64_t seed) {
+    Rng rng(seed);
     const double horizon = h * 0.4;
-    gradient_rect(cr, 0, 0, w, horizon + 40, colour(cemetery ? "night" : "sky"), colour(cemetery ? "plate" : "sky").lighter(0.2));
-    if (cemetery) {
-        radial_glow(cr, w * 0.75, h * 0.2, 120, colour("bone").with_alpha(0.5));
-        outlined_circle(cr, w * 0.75, h * 0.2, 45, colour("bone"), 0);
+    const auto regions = regions_of(scene);
+    paint_look(cr, look_of(true).mix(look_of(false), 0.5), w, h, horizon);
+    for (const auto& r : regions) {
+        cairo_push_group(cr);
+        paint_look(cr, look_of(r.cemetery), w, h, horizon);
+        pop_faded(cr, r.stops, w);
+    }
+    // Each kind's things stand where it shows fully, clear of the edges.
+    auto spot = [&](bool cemetery, double margin) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const double x = rng.uniform(margin, w - margin);
+            for (const auto& r : regions)
+                if (r.cemetery == cemetery && weight(r.stops, x / w) > 0.6) return x;
+        }
+        return -1.0;
+    };
+    for (const auto& r : regions) {
+        if (!r.cemetery) continue;
+        const double x = weight(r.stops, 0.75) > 0.6 ? w * 0.75 : w * 0.25;
+        radial_glow(cr, x, h * 0.2, 120, colour("bone").with_alpha(0.5));
+        outlined_circle(cr, x, h * 0.2, 45, colour("bone"), 0);
     }
     for (int i = 0; i < 60; ++i) {
         set(cr, colour("FFFFFF").with_alpha(rng.uniform(0.2, 0.7)));
-        circle(cr, rng.uniform(0, w), rng.uniform(0, horizon * 0.8), rng.uniform(1, 2.5));
+        circle(cr, rng.uniform(4, w - 4), rng.uniform(0, horizon * 0.8), rng.uniform(1, 2.5));
         cairo_fill(cr);
     }
-    hills(cr, rng, w, horizon, 80, colour(cemetery ? "plate_light" : "grass_dark").darker(0.7));
-    if (forest) {
-        for (int i = 0; i < 22; ++i) tree(cr, rng.uniform(0, w), horizon + rng.uniform(0, 40), rng.uniform(90, 170), false, rng);
+    for (int i = 0; i < 22; ++i) {
+        const double s = rng.uniform(90, 170), y = horizon + rng.uniform(0, 40);
+        if (const double x = spot(false, s * 0.5); x >= 0) tree(cr, x, y, s, false, rng);
     }
-    // the field where the battle is fought
-    const Colour ground = cemetery && !forest ? colour("grass_dark").mix(colour("stone_dark"), 0.4) : colour("grass_dark");
-    gradient_rect(cr, 0, horizon + 30, w, h - horizon - 30, ground, ground.mix(colour("dirt"), 0.5));
-    set(cr, colour("dirt").with_alpha(0.35));
-    rounded_rect(cr, 0, h * 0.52, w, h * 0.24, 40);
-    cairo_fill(cr);
-    if (cemetery) {
-        for (int i = 0; i < 14; ++i) tomb(cr, rng.uniform(0, w), horizon + rng.uniform(40, 90), rng.uniform(30, 55), i % 2);
-        for (int i = 0; i < 4; ++i) tree(cr, rng.uniform(0, w), horizon + rng.uniform(30, 80), rng.uniform(100, 160), true, rng);
+    for (int i = 0; i < 14; ++i) {
+        const double s = rng.uniform(30, 55), y = horizon + rng.uniform(40, 90);
+        if (const double x = spot(true, s * 0.4); x >= 0) tomb(cr, x, y, s, i % 2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double s = rng.uniform(100, 160), y = horizon + rng.uniform(30, 80);
+        if (const double x = spot(true, s * 0.45); x >= 0) tree(cr, x, y, s, true, rng);
     }
     for (int i = 0; i < 400; ++i) {
         set(cr, colour("grass").with_alpha(rng.uniform(0.2, 0.5)));
-        const double x = rng.uniform(0, w), y = rng.uniform(horizon + 40, h);
+        const double x = rng.uniform(5, w - 5), y = rng.uniform(horizon + 40, h);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + rng.uniform(-3, 3), y - rng.uniform(5, 12));
         cairo_set_line_width(cr, 2);
@@ -102,18 +188,27 @@ void battle_background(cairo_t* cr, const std::string& scene, double w, double h
 
 void front_strip(cairo_t* cr, const std::string& scene, double w, double h, std::uint64_t seed) {
     Rng rng(seed);
-    const bool cemetery = scene.find("cemetery") != std::string::npos;
-    const bool forest = scene.find("forest") != std::string::npos;
-    cairo_move_to(cr, 0, h);
-    for (int i = 0; i <= 40; ++i) cairo_line_to(cr, w * i / 40, h * (0.55 + rng.uniform(-0.12, 0.12)));
-    cairo_line_to(cr, w, h);
+    const auto regions = regions_of(scene);
+    // the same line for every kind, meeting itself at the ends
+    Rng line_rng(91);
+    const int n = 40;
+    std::vector<double> y(n + 1);
+    for (int i = 0; i < n; ++i) y[i] = h * (0.55 + line_rng.uniform(-0.12, 0.12));
+    y[n] = y[0];
+    cairo_move_to(cr, -4, h + 4);
+    cairo_line_to(cr, -4, y[0]);
+    for (int i = 0; i <= n; ++i) cairo_line_to(cr, w * i / n, y[i]);
+    cairo_line_to(cr, w + 4, y[n]);
+    cairo_line_to(cr, w + 4, h + 4);
     cairo_close_path(cr);
     fill_outline(cr, colour("grass_dark").darker(0.8), 3);
     for (int i = 0; i < 10; ++i) {
-        const double x = rng.uniform(0, w);
-        if (cemetery && i % 2 == 0) tomb(cr, x, h * 0.8, rng.uniform(45, 70), i % 4 == 0);
-        else if (forest) {
-            for (int k = 0; k < 3; ++k) outlined_circle(cr, x + k * 22, h * 0.62, 26, colour("grass_dark").mix(colour("grass"), 0.3 * k), 2);
+        const double x = rng.uniform(60, w - 110);
+        for (const auto& r : regions) {
+            if (weight(r.stops, x / w) <= 0.6) continue;
+            if (r.cemetery && i % 2 == 0) tomb(cr, x, h * 0.8, rng.uniform(45, 70), i % 4 == 0);
+            else if (!r.cemetery)
+                for (int k = 0; k < 3; ++k) outlined_circle(cr, x + k * 22, h * 0.62, 26, colour("grass_dark").mix(colour("grass"), 0.3 * k), 2);
         }
     }
 }

@@ -159,8 +159,10 @@ img("UI/promo/promo_image.png", "icon", 96, 96, symbol="star", fill="purple")
 # ---------------------------------------------------------------- battle UI
 img("main_game/UI/healthbar.png", "bar", 84, 10, style="frame")
 img("main_game/UI/health_full.png", "bar", 80, 6, style="fill", fill="FFFFFF")
+CARD_COLOURS = {"swordsman": "blue", "archer": "green", "spearman": "gold", "scarecrow": "fire", "sucubus": "purple",
+                "mud": "leather", "mage": "crystal", "bolshevik": "red", "rider": "glow_dark", "catapult": "wood"}
 for t in ALLY_TYPES:
-    img(f"main_game/UI/card_{t}.png", "unit", 90, 100, unit=t, side="ally")
+    img(f"main_game/UI/card_{t}.png", "card", 100, 120, unit=t, side="ally", fill=CARD_COLOURS[t])
 img("main_game/UI/unit_amount.png", "badge", 34, 34, shape="circle", fill="red")
 img("main_game/UI/pause/btn_pause.png", "button", 64, 64, symbol="pause", fill="blue", shape="circle")
 img("main_game/UI/pause/plate.png", "plate", 440, 420)
@@ -504,8 +506,8 @@ named("kPromoImage", "UI/promo/promo_image.png")
 snd("snd_start_logo", "jingle", 1.2)
 snd("click", "click", 0.06)
 snd("snd_low_click", "click", 0.08, pitch=0.6)
-snd("snd_main_menu", "music", 8.0, tempo=96, mode="minor", seed=1)
-snd("snd_level", "music", 8.0, tempo=132, mode="minor", seed=2)
+snd("snd_main_menu", "music", 45.0, tempo=96, mode="minor", seed=1)
+snd("snd_level", "music", 45.0, tempo=132, mode="minor", seed=2)
 for i, (side, types) in enumerate([("ally", ALLY_TYPES), ("enemy", ENEMY_TYPES)]):
     for t in types:
         base = f"snd_{side}_{t}"

@@ -27,53 +27,96 @@ double env(double t, double attack, double decay) {
 }
 
 // Adds a tone whose frequency glides from f0 to f1, with an attack/decay envelope, starting at `at`.
+// In a looping buffer (`wrap`) what rings on past the end is heard at the start.
 void tone(Buffer& b, double at, double dur, double f0, double f1, double gain, double attack, double decay,
-          bool square = false) {
+          bool square = false, bool wrap = false) {
     double phase = 0;
     const std::size_t i0 = std::size_t(at * kSampleRate);
     const std::size_t n = std::size_t(dur * kSampleRate);
-    for (std::size_t k = 0; k < n && i0 + k < b.s.size(); ++k) {
+    for (std::size_t k = 0; k < n && (wrap || i0 + k < b.s.size()); ++k) {
         const double t = double(k) / kSampleRate;
         const double f = f0 + (f1 - f0) * t / dur;
         phase += kTau * f / kSampleRate;
         double v = std::sin(phase);
         if (square) v = v > 0 ? 0.6 : -0.6;
-        b.s[i0 + k] += float(v * gain * env(t, attack, decay));
+        b.s[(i0 + k) % b.s.size()] += float(v * gain * env(t, attack, decay));
     }
 }
 
 // Adds filtered noise (one-pole low-pass with coefficient `smooth`, 0 = white).
-void noise(Buffer& b, Rng& rng, double at, double dur, double gain, double attack, double decay, double smooth) {
+void noise(Buffer& b, Rng& rng, double at, double dur, double gain, double attack, double decay, double smooth,
+           bool wrap = false) {
     double y = 0;
     const std::size_t i0 = std::size_t(at * kSampleRate);
     const std::size_t n = std::size_t(dur * kSampleRate);
-    for (std::size_t k = 0; k < n && i0 + k < b.s.size(); ++k) {
+    for (std::size_t k = 0; k < n && (wrap || i0 + k < b.s.size()); ++k) {
         const double t = double(k) / kSampleRate;
         y = smooth * y + (1 - smooth) * rng.uniform(-1, 1);
-        b.s[i0 + k] += float(y * gain * env(t, attack, decay) * (1 + smooth * 2));
+        b.s[(i0 + k) % b.s.size()] += float(y * gain * env(t, attack, decay) * (1 + smooth * 2));
     }
 }
 
 double note(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
 
+// The length of a music loop: whole four-bar phrases, at least `seconds` long.
+std::size_t music_samples(const json& e) {
+    const double bar = 4 * 60.0 / e.value("tempo", 110.0);
+    const double phrases = std::ceil(e.value("seconds", 45.0) / (4 * bar));
+    return std::size_t(std::lround(phrases * 4 * bar * kSampleRate));
+}
+
+// A loop in A in phrases of four bars: the main progression twice, an answer, the main again, with
+// bass, pad, arpeggio, a tune built from two motifs and drums. Every note rings on across the loop
+// point into the start, so the loop has no seam.
 void music(Buffer& b, const json& e, Rng& rng) {
-    const double tempo = e.value("tempo", 110.0);
-    const double beat = 60.0 / tempo;
+    const double beat = 60.0 / e.value("tempo", 110.0);
     const bool minor = e.value("mode", "minor") == "minor";
     const int third = minor ? 3 : 4;
-    // i - VI - iv - V in the key of A: a loop that returns to its start exactly at the end
-    const int roots[] = {-12, minor ? -16 : -15, -19, -17};
-    const int beats = int(b.length() / beat);
-    const int per_chord = std::max(1, beats / 4);
-    for (int i = 0; i < beats; ++i) {
-        const int root = roots[(i / per_chord) % 4];
-        const double at = i * beat;
-        tone(b, at, beat * 0.95, note(root - 12), note(root - 12), 0.22, 0.01, beat * 0.5);
-        if (i % 2 == 0) noise(b, rng, at, 0.08, 0.12, 0.002, 0.03, 0.7);
-        const int chord[] = {0, third, 7};
-        const int pick = int(rng.uniform(0, 3)) % 3;
-        tone(b, at, beat * 0.9, note(root + chord[pick] + 12), note(root + chord[pick] + 12), 0.12, 0.02, beat * 0.4, true);
-        for (int c : chord) tone(b, at, beat, note(root + c), note(root + c), 0.05, 0.05, beat);
+    const int scale_minor[] = {0, 2, 3, 5, 7, 8, 10}, scale_major[] = {0, 2, 4, 5, 7, 9, 11};
+    const int* scale = minor ? scale_minor : scale_major;
+    // chord roots in semitones from A4, a bar each: i VI iv V, then the answer VI VII i V
+    const int main_roots[] = {-12, minor ? -16 : -15, -19, -17};
+    const int answer_roots[] = {minor ? -16 : -15, minor ? -14 : -13, -12, -17};
+    const int bars = int(std::lround(double(b.s.size()) / kSampleRate / (4 * beat)));
+    // two one-bar motifs of eighth notes (scale steps; -1 rests), varied by phrase
+    int motif[2][8];
+    for (auto& m : motif)
+        for (int& n : m) n = rng.uniform() < 0.25 ? -1 : int(rng.uniform(0, 7));
+    for (int bar = 0; bar < bars; ++bar) {
+        const int phrase = bar / 4, in_phrase = bar % 4;
+        const bool answer = phrase % 4 == 2;
+        const int root = (answer ? answer_roots : main_roots)[in_phrase];
+        const double at = bar * 4 * beat;
+        const int chord[] = {0, root == -17 ? 4 : third, 7};
+        // pad: the chord held through the bar
+        for (int c : chord) tone(b, at, 4.4 * beat, note(root + c), note(root + c), 0.035, beat, 2.5 * beat, false, true);
+        for (int q = 0; q < 4; ++q) {
+            const double t = at + q * beat;
+            // bass on the beat, its octave on the off-beat in the answer
+            tone(b, t, beat * 0.9, note(root - 12), note(root - 12), 0.2, 0.01, beat * 0.45, false, true);
+            if (answer) tone(b, t + beat / 2, beat * 0.4, note(root), note(root), 0.08, 0.01, beat * 0.2, false, true);
+            // drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths
+            if (q % 2 == 0) tone(b, t, 0.18, 110, 40, 0.35, 0.002, 0.08, false, true);
+            else noise(b, rng, t, 0.14, 0.14, 0.002, 0.05, 0.45, true);
+            for (int h = 0; h < 2; ++h) noise(b, rng, t + h * beat / 2, 0.04, h ? 0.03 : 0.05, 0.001, 0.012, 0, true);
+        }
+        // arpeggio up and down the chord, eighth notes, an octave up
+        for (int k = 0; k < 8; ++k) {
+            const int step[] = {0, 1, 2, 1};
+            const int n = root + 12 + chord[step[k % 4]];
+            tone(b, at + k * beat / 2, beat * 0.45, note(n), note(n), 0.045, 0.005, beat * 0.25, true, true);
+        }
+        // the tune: motif A on even bars, B on odd, moved up a step in the second half of each phrase
+        if (phrase % 2 == 1 || answer) {
+            const int* m = motif[bar % 2];
+            const int lift = in_phrase >= 2 ? 1 : 0;
+            for (int k = 0; k < 8; ++k) {
+                if (m[k] < 0) continue;
+                const int deg = m[k] + lift;
+                const int n = root + 24 + scale[deg % 7] + 12 * (deg / 7);
+                tone(b, at + k * beat / 2, beat * 0.6, note(n - 12), note(n - 12), 0.07, 0.01, beat * 0.35, false, true);
+            }
+        }
     }
 }
 
@@ -131,16 +174,19 @@ std::vector<float> synthesize(const json& e) {
             tone(b, i * step, i == 3 ? L - i * step : step * 1.1, note(n - 12), note(n - 12), 0.2, 0.01, step * 2);
         }
     } else if (kind == "music") {
+        b.s.assign(music_samples(e), 0.f);
         music(b, e, rng);
     } else {
         throw std::runtime_error("unknown synth '" + kind + "'");
     }
+    // Headroom: the battle plays many sounds at once, so none is made near full scale.
+    const float ceiling = kind == "music" ? kMusicPeak : kEffectPeak;
     float peak = 0;
     for (float v : b.s) peak = std::max(peak, std::abs(v));
-    if (peak > 0.95f)
-        for (float& v : b.s) v *= 0.95f / peak;
-    // short fades so no clip starts or ends with a click
-    const std::size_t fade = std::min<std::size_t>(b.s.size() / 4, 64);
+    if (peak > ceiling)
+        for (float& v : b.s) v *= ceiling / peak;
+    // short fades so no effect starts or ends with a click; a music loop joins its own start instead
+    const std::size_t fade = kind == "music" ? 0 : std::min<std::size_t>(b.s.size() / 4, 64);
     for (std::size_t i = 0; i < fade; ++i) {
         b.s[i] *= float(i) / fade;
         b.s[b.s.size() - 1 - i] *= float(i) / fade;
