@@ -411,42 +411,53 @@ TEST(ArtManifest, EverySoundLeavesHeadroom) {
     }
 }
 
-// The battle lays background strips side by side in any order of kinds: where one strip ends and
-// the next begins, the two edge columns of pixels match, for the back and the front layers alike.
-TEST(ArtManifest, BackgroundStripsJoinInEveryOrder) {
-    std::vector<std::string> strips;
-    for (const auto& e : entries_of("image"))
-        if (e.value("kind", "") == "background_front") {
-            const std::string p = e["path"];
-            strips.push_back(p.substr(0, p.size() - std::string("_front.png").size()));
-        }
+// Edge columns of pixels, premultiplied so that fully clear pixels compare equal whatever colour they
+// hold; 0 is the left edge, 1 the right.
+std::vector<int> edge_column(const fs::path& file, int side) {
+    std::vector<int> out;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const int x = side == 0 ? 0 : s->w - 1;
+    const auto* px = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* p = px + y * s->pitch + x * 4;
+        for (int c = 0; c < 3; ++c) out.push_back(p[c] * p[3] / 255);
+        out.push_back(p[3]);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// How far apart two pictures are, on average, where the first's right edge meets the second's left
+// edge: a seam is a step all down the join, while a line of the picture crossing it is a few pixels.
+double join_step(const fs::path& left, const fs::path& right) {
+    const auto end = edge_column(left, 1), start = edge_column(right, 0);
+    if (end.empty() || end.size() != start.size()) return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < end.size(); ++i) sum += std::abs(end[i] - start[i]);
+    return sum / double(end.size());
+}
+
+// The battle lays background strips side by side in any order of kinds, and the world map lays its
+// tiles in order: where one picture ends and the next begins, the edge columns match.
+TEST(ArtManifest, BackgroundStripsAndMapTilesJoinWithoutAnEdge) {
+    std::vector<std::string> strips, tiles;
+    for (const auto& e : entries_of("image")) {
+        const std::string p = e["path"];
+        if (e.value("kind", "") == "background_front") strips.push_back(p.substr(0, p.size() - std::string("_front.png").size()));
+        if (e.value("kind", "") == "map") tiles.push_back(p);
+    }
     ASSERT_GE(strips.size(), 3u);
-    // premultiplied, so fully clear pixels compare equal whatever colour they hold
-    auto column = [](SDL_Surface* s, int x) {
-        std::vector<int> out;
-        const auto* px = static_cast<const Uint8*>(s->pixels);
-        for (int y = 0; y < s->h; ++y) {
-            const Uint8* p = px + y * s->pitch + x * 4;
-            for (int c = 0; c < 3; ++c) out.push_back(p[c] * p[3] / 255);
-            out.push_back(p[3]);
-        }
-        return out;
-    };
+    ASSERT_GE(tiles.size(), 2u);
     for (const char* layer : {".png", "_front.png"})
         for (const auto& left : strips)
-            for (const auto& right : strips) {
-                SDL_Surface* a = IMG_Load((kData / (left + layer)).c_str());
-                SDL_Surface* b = IMG_Load((kData / (right + layer)).c_str());
-                ASSERT_TRUE(a && b) << left << " " << right;
-                SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
-                const auto end = column(ca, ca->w - 1), start = column(cb, 0);
-                ASSERT_EQ(end.size(), start.size()) << left << layer;
-                int worst = 0;
-                for (std::size_t i = 0; i < end.size(); ++i) worst = std::max(worst, std::abs(end[i] - start[i]));
-                EXPECT_LE(worst, 16) << left << layer << " then " << right << layer;
-                for (SDL_Surface* s : {a, b, ca, cb}) SDL_FreeSurface(s);
-            }
+            for (const auto& right : strips)
+                EXPECT_LE(join_step(kData / (left + layer), kData / (right + layer)), 3)
+                    << left << layer << " then " << right << layer;
+    for (std::size_t i = 0; i + 1 < tiles.size(); ++i)
+        EXPECT_LE(join_step(kData / tiles[i], kData / tiles[i + 1]), 3) << tiles[i] << " then " << tiles[i + 1];
 }
 
 }  // namespace

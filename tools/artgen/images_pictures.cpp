@@ -107,6 +107,91 @@ void item_picture(cairo_t* cr, const json& item, double w, double h, const Rig& 
         ++i;
     }
 }
+// The outline of what an equipment slot holds, in a box of 1 x 1 centred on the origin.
+void slot_silhouette(cairo_t* cr, const std::string& slot) {
+    if (slot == "head") {  // a helmed skull
+        cairo_arc(cr, 0, -0.05, 0.3, M_PI, 2 * M_PI);
+        cairo_line_to(cr, 0.36, 0.02);
+        cairo_line_to(cr, 0.22, 0.05);
+        cairo_line_to(cr, 0.2, 0.3);
+        cairo_line_to(cr, -0.2, 0.3);
+        cairo_line_to(cr, -0.22, 0.05);
+        cairo_line_to(cr, -0.36, 0.02);
+        cairo_close_path(cr);
+        cairo_move_to(cr, -0.04, -0.35);
+        cairo_line_to(cr, 0, -0.45);
+        cairo_line_to(cr, 0.04, -0.35);
+        cairo_close_path(cr);
+    } else if (slot == "body") {  // a breastplate with shoulders
+        cairo_move_to(cr, -0.12, -0.36);
+        cairo_curve_to(cr, -0.05, -0.3, 0.05, -0.3, 0.12, -0.36);
+        cairo_line_to(cr, 0.38, -0.26);
+        cairo_line_to(cr, 0.34, -0.04);
+        cairo_line_to(cr, 0.24, -0.06);
+        cairo_line_to(cr, 0.22, 0.36);
+        cairo_line_to(cr, -0.22, 0.36);
+        cairo_line_to(cr, -0.24, -0.06);
+        cairo_line_to(cr, -0.34, -0.04);
+        cairo_line_to(cr, -0.38, -0.26);
+        cairo_close_path(cr);
+    } else if (slot == "left_hand") {  // an open hand, thumb to the right
+        rounded_rect(cr, -0.2, -0.08, 0.36, 0.4, 0.1);
+        for (int i = 0; i < 4; ++i) rounded_rect(cr, -0.2 + i * 0.092, -0.4 + (i == 0 || i == 3 ? 0.06 : 0), 0.075, 0.4, 0.037);
+        cairo_save(cr);
+        cairo_translate(cr, 0.16, 0.08);
+        cairo_rotate(cr, -0.7);
+        rounded_rect(cr, -0.04, -0.22, 0.08, 0.26, 0.04);
+        cairo_restore(cr);
+    } else if (slot == "right_hand") {  // a sword
+        cairo_save(cr);
+        cairo_rotate(cr, M_PI / 4);
+        cairo_move_to(cr, -0.055, 0.14);
+        cairo_line_to(cr, -0.055, -0.36);
+        cairo_line_to(cr, 0, -0.46);
+        cairo_line_to(cr, 0.055, -0.36);
+        cairo_line_to(cr, 0.055, 0.14);
+        cairo_close_path(cr);
+        rounded_rect(cr, -0.2, 0.14, 0.4, 0.07, 0.03);
+        rounded_rect(cr, -0.04, 0.21, 0.08, 0.18, 0.03);
+        circle(cr, 0, 0.43, 0.06);
+        cairo_restore(cr);
+    } else {  // legs: a pair of boots
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, side * 0.04, -0.4);
+            cairo_line_to(cr, side * 0.2, -0.4);
+            cairo_line_to(cr, side * 0.2, 0.24);
+            cairo_line_to(cr, side * 0.36, 0.28);
+            cairo_line_to(cr, side * 0.36, 0.38);
+            cairo_line_to(cr, side * 0.04, 0.38);
+            cairo_close_path(cr);
+        }
+    }
+}
+
+// What an empty equipment slot shows: a hollow socket in the shape of what the slot holds, inside
+// a dashed border, so it reads as "nothing worn here" and as which slot it is.
+void empty_slot(cairo_t* cr, const std::string& slot, double w, double h) {
+    const double m = std::min(w, h);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, m * 0.78, m * 0.78);
+    slot_silhouette(cr, slot);
+    cairo_restore(cr);
+    set(cr, colour("000000").with_alpha(0.45));
+    cairo_fill_preserve(cr);
+    set(cr, colour("bone").with_alpha(0.55));
+    cairo_set_line_width(cr, std::max(1.5, m * 0.02));
+    cairo_stroke(cr);
+    const double dash[] = {m * 0.06, m * 0.05};
+    cairo_set_dash(cr, dash, 2, 0);
+    rounded_rect(cr, m * 0.08, m * 0.08, w - m * 0.16, h - m * 0.16, m * 0.1);
+    set(cr, colour("bone").with_alpha(0.6));
+    cairo_set_line_width(cr, std::max(2.0, m * 0.03));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 // A spawn card: a framed face in the kind's colour with its portrait, and a light band at the
 // bottom for the level text the battle prints there. Its colour is what the cooldown greys.
 void card(cairo_t* cr, const json& e, const Library& lib, double w, double h) {
@@ -171,13 +256,7 @@ bool draw_picture(cairo_t* cr, const json& e, double w, double h, int frame, con
         if (it == lib.units.end()) throw std::runtime_error("item pictures need the commander rig");
         const Rig rig = build_rig(it->second);
         if (kind == "item") {
-            const std::string slot = e.value("slot", "head");
-            const std::string sym = slot == "head" ? "skull" : slot == "right_hand" ? "sword" : slot == "left_hand" ? "magic"
-                                    : slot == "body" ? "army" : "up";
-            cairo_push_group(cr);
-            draw_symbol(cr, sym, w / 2, h / 2, w * 0.7);
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 0.25);
+            empty_slot(cr, e.value("slot", "head"), w, h);
             return true;
         }
         const json& item = e.at("items").at(frame);

@@ -1,6 +1,8 @@
 #include "tools/artgen/images.h"
 #include "tools/artgen/symbols.h"
 
+#include "progression/world_map/map_points.h"
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -213,37 +215,94 @@ void front_strip(cairo_t* cr, const std::string& scene, double w, double h, std:
     }
 }
 
+// The world map is one picture cut into tiles laid side by side: each tile draws the whole map
+// shifted by its place, so land, river, trees and the road run on across the cuts. The road joins
+// the level points in order, from the points the map screen places its levels at.
 void world_map(cairo_t* cr, int index, double w, double h) {
-    Rng rng(1000 + index);
-    const double t = (index - 1) / 3.0;  // 0 undead lands, 1 human lands
-    const Colour land = colour("plate_light").mix(colour("grass"), t);
-    gradient_rect(cr, 0, 0, w, h, land.lighter(0.1), land.darker(0.8));
-    for (int i = 0; i < 7; ++i) {
-        const double x = rng.uniform(0, w), y = rng.uniform(0, h);
+    constexpr int kTiles = 4;
+    const double total = w * kTiles, cy = h / 2;
+    cairo_save(cr);
+    cairo_translate(cr, -(index - 1) * w, 0);
+    // undead lands on the left turning to human lands on the right
+    const Colour undead = colour("plate_light"), human = colour("plate_light").mix(colour("grass"), 1.0);
+    cairo_pattern_t* land = cairo_pattern_create_linear(0, 0, total, 0);
+    for (int i = 0; i <= 4; ++i) {
+        const Colour c = undead.mix(human, i / 4.0).darker(0.9);
+        cairo_pattern_add_color_stop_rgb(land, i / 4.0, c.r, c.g, c.b);
+    }
+    cairo_rectangle(cr, 0, 0, total, h);
+    cairo_set_source(cr, land);
+    cairo_fill(cr);
+    cairo_pattern_destroy(land);
+    gradient_rect(cr, 0, 0, total, h, colour("FFFFFF").with_alpha(0.08), colour("000000").with_alpha(0.18));
+    Rng rng(1000);
+    for (int i = 0; i < 28; ++i) {
+        const double x = rng.uniform(0, total), y = rng.uniform(0, h), r = rng.uniform(80, 200);
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, 1, 0.5);
-        circle(cr, 0, 0, rng.uniform(80, 200));
+        circle(cr, 0, 0, r);
         cairo_restore(cr);
-        set(cr, land.darker(0.85).with_alpha(0.6));
+        set(cr, colour("000000").with_alpha(0.12));
         cairo_fill(cr);
     }
-    // a river crossing the whole map
+    // a river winding across the whole map
     set(cr, colour("blue").with_alpha(0.7));
     cairo_set_line_width(cr, 26);
-    cairo_move_to(cr, 0, h * (0.15 + 0.1 * index));
-    cairo_curve_to(cr, w * 0.3, h * 0.05, w * 0.6, h * 0.35, w, h * (0.25 + 0.1 * index));
+    cairo_move_to(cr, 0, h * 0.2);
+    for (int i = 0; i < kTiles; ++i)
+        cairo_curve_to(cr, w * (i + 0.3), h * 0.05, w * (i + 0.6), h * 0.35, w * (i + 1), h * (i % 2 ? 0.2 : 0.3));
     cairo_stroke(cr);
-    for (int i = 0; i < 26; ++i) {
-        const double x = rng.uniform(20, w - 20), y = rng.uniform(h * 0.05, h * 0.95);
-        if (rng.uniform() < 1 - t) tree(cr, x, y, rng.uniform(40, 70), true, rng);
-        else tree(cr, x, y, rng.uniform(40, 70), false, rng);
+    // the road, a smooth curve through every level point
+    const auto& points = progression::map_points();
+    auto at = [&](std::size_t i) { return std::pair{points[i].x, cy + points[i].y}; };
+    auto road = [&] {
+        cairo_move_to(cr, points[0].x, cy + points[0].y);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const auto [x0, y0] = at(i == 0 ? 0 : i - 1);
+            const auto [x1, y1] = at(i);
+            const auto [x2, y2] = at(i + 1);
+            const auto [x3, y3] = at(std::min(points.size() - 1, i + 2));
+            cairo_curve_to(cr, x1 + (x2 - x0) / 6, y1 + (y2 - y0) / 6, x2 - (x3 - x1) / 6, y2 - (y3 - y1) / 6, x2, y2);
+        }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    road();
+    set(cr, kInk.with_alpha(0.6));
+    cairo_set_line_width(cr, 24);
+    cairo_stroke(cr);
+    road();
+    set(cr, colour("dirt").lighter(0.2));
+    cairo_set_line_width(cr, 17);
+    cairo_stroke(cr);
+    road();
+    const double dash[] = {14, 16};
+    cairo_set_dash(cr, dash, 2, 0);
+    set(cr, colour("bone").with_alpha(0.75));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // trees and graves, dead in the undead lands, keeping off the road
+    auto near_road = [&](double x, double y) {
+        for (const auto& p : points)
+            if (std::hypot(p.x - x, cy + p.y - y) < 90) return true;
+        return false;
+    };
+    for (int i = 0; i < 110; ++i) {
+        const double x = rng.uniform(20, total - 20), y = rng.uniform(h * 0.05, h * 0.95), s = rng.uniform(40, 70);
+        const bool dead = rng.uniform() > x / total;
+        if (!near_road(x, y)) tree(cr, x, y, s, dead, rng);
     }
-    if (index >= 3) {
-        for (int i = 0; i < 3; ++i) draw_symbol(cr, "tower", rng.uniform(100, w - 100), rng.uniform(100, h - 100), 90);
-    } else {
-        for (int i = 0; i < 6; ++i) tomb(cr, rng.uniform(50, w - 50), rng.uniform(100, h - 50), 40, i % 2);
+    for (int i = 0; i < 24; ++i) {
+        const double x = rng.uniform(50, total * 0.5), y = rng.uniform(100, h - 50);
+        if (!near_road(x, y)) tomb(cr, x, y, 40, i % 2);
     }
+    for (int i = 0; i < 8; ++i) {
+        const double x = rng.uniform(total * 0.5, total - 100), y = rng.uniform(100, h - 100);
+        if (!near_road(x, y)) draw_symbol(cr, "tower", x, y, 90);
+    }
+    cairo_restore(cr);
 }
 
 void location(cairo_t* cr, int index, double w, double h) {

@@ -13,7 +13,7 @@ namespace artgen {
 inline constexpr int kSampleRate = 22050;
 // Peaks of the generated sounds, well below full scale so that a crowded battle mixes without clipping.
 inline constexpr float kEffectPeak = 0.5f;
-inline constexpr float kMusicPeak = 0.4f;
+inline constexpr float kMusicPeak = 0.45f;
 
 // Samples in [-1, 1]; throws std::runtime_error for an unknown synth.
 std::vector<float> synthesize(const nlohmann::json& e);
