@@ -107,6 +107,7 @@ void item_picture(cairo_t* cr, const json& item, double w, double h, const Rig& 
         ++i;
     }
 }
+
 // The outline of what an equipment slot holds, in a box of 1 x 1 centred on the origin.
 void slot_silhouette(cairo_t* cr, const std::string& slot) {
     if (slot == "head") {  // a helmed skull

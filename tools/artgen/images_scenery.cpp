@@ -224,7 +224,7 @@ void world_map(cairo_t* cr, int index, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, -(index - 1) * w, 0);
     // undead lands on the left turning to human lands on the right
-    const Colour undead = colour("plate_light"), human = colour("plate_light").mix(colour("grass"), 1.0);
+    const Colour undead = colour("plate_light"), human = colour("grass");
     cairo_pattern_t* land = cairo_pattern_create_linear(0, 0, total, 0);
     for (int i = 0; i <= 4; ++i) {
         const Colour c = undead.mix(human, i / 4.0).darker(0.9);
