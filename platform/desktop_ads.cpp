@@ -109,6 +109,7 @@ void DesktopAds::show_interstitial(std::string_view /*placement*/) {
     }
     loaded_ = false;
     open(false);
+    engine::log_info("ads: interstitial shown");
     post("inter", "show", 1);
 }
 

@@ -10,6 +10,7 @@
 #include "battle/controller/record_sounds.h"
 #include "battle/controls/battle_controls.h"
 #include "battle/controls/spawn_btn.h"
+#include "battle/level_end/end_splash.h"
 #include "battle/level_end/lvl_end_ctrl.h"
 #include "battle/pause/pause_btn.h"
 #include "battle/pause/pause_ctrl.h"
@@ -476,6 +477,7 @@ void register_battle_scene(engine::World& world) {
     world.add_scene({"main_game", framework::room::main_game, 1024, 575, [](engine::World& w) {
                          w.create<main_game_ctrl>(w.scene().width / 2.0, w.scene().height / 2.0, kCtrlDepth);
                      }});
+    register_end_splash_scenes(world);
 }
 
 }  // namespace battle

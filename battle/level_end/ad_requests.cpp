@@ -45,11 +45,8 @@ void show_interstitial(engine::World& world, engine::InstanceId requester, int e
     mediator->cb_ev = ev;
 }
 
-void clear_interstitial_callback(engine::World& world) {
-    if (framework::mediation* mediator = world.first<framework::mediation>()) {
-        mediator->cb_obj = engine::none;
-        mediator->cb_ev = engine::none;
-    }
+void stop_waiting_for_interstitial(engine::World& world) {
+    if (framework::mediation* mediator = world.first<framework::mediation>()) mediator->forget_interstitial();
 }
 
 }  // namespace battle

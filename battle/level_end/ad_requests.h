@@ -26,7 +26,7 @@ InterstitialGate interstitial_gate(const engine::World& world);
 void load_interstitial_soon(engine::World& world);
 // Shows the interstitial; the mediator answers `requester` with message `ev` when it closes.
 void show_interstitial(engine::World& world, engine::InstanceId requester, int ev);
-// Forgets whom the mediator answers.
-void clear_interstitial_callback(engine::World& world);
+// Forgets whom the mediator answers, and gives back the sound a show paused.
+void stop_waiting_for_interstitial(engine::World& world);
 
 }  // namespace battle

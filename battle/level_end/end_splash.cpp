@@ -3,7 +3,6 @@
 #include "battle/level_end/ad_requests.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/gfx/skeleton_gfx.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/scenes/scene_state.h"
@@ -21,19 +20,28 @@ void to_world_map(engine::World& world) {
     framework::room_goto_ext(world, framework::room::menu, framework::kTransitionFade, 1);
 }
 
+framework::SpriteBackend* backend_of(engine::World& world) {
+    framework::FrameworkState* fw = framework::scene_state(world);
+    return fw ? fw->sprites.backend() : nullptr;
+}
+
+template <class T>
+void place_at_centre(engine::World& w) {
+    w.create<T>(w.scene().width / 2.0, w.scene().height / 2.0, 0);
+}
+
 }  // namespace
 
 // End splash -------------------------------------------------------------------------------------
 
 void win_end::create() {
     depth = kSplashDepth;
-    framework::FrameworkState* fw = framework::scene_state(world());
-    framework::SpriteBackend* backend = fw ? fw->sprites.backend() : nullptr;
-    // Its own copy, not the cache's: the splash frees it when it ends.
-    std::shared_ptr<const engine::SkeletonData> data =
-        backend ? backend->load_skeleton(kSplashFile) : nullptr;
+    framework::SpriteBackend* backend = backend_of(world());
+    std::shared_ptr<const engine::SkeletonData> data = backend ? backend->load_skeleton(kSplashFile) : nullptr;
     if (!data) return;
-    for (const std::string& image : data->images()) fw->sprites.loadSprite(image, image);
+    for (const std::string& image : data->images())
+        if (const framework::ImageHandle h = backend->load_image(image); h != framework::kNoSprite)
+            images_.emplace(image, h);
     skeleton = std::make_unique<engine::SkeletonInstance>(std::move(data));
     skeleton->set_animation(0, "action", false);
 }
@@ -47,8 +55,7 @@ void win_end::step() {
 }
 
 void win_end::draw() {
-    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton)
-        engine::draw_skeleton(*r, *this);
+    if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton) engine::draw_skeleton(*r, *this, images_);
 }
 
 void win_end::decide() {
@@ -71,7 +78,7 @@ void win_end::user(int message) {
     if (message != kGoOn || gone_on_) return;
     gone_on_ = true;
     alarm[0] = -1;
-    clear_interstitial_callback(world());
+    stop_waiting_for_interstitial(world());
     if (skeleton) skeleton->set_speed(0, 1);
     to_world_map(world());
 }
@@ -82,8 +89,24 @@ void win_end::on_alarm(int index) {
 
 void win_end::animation_end(int track) {
     if (track != 0) return;
-    skeleton.reset();
+    free_images();
     world().destroy(this);
+}
+
+void win_end::free_images() {
+    skeleton.reset();
+    framework::SpriteBackend* backend = backend_of(world());
+    for (const auto& [path, image] : images_)
+        if (backend) backend->free_image(image);
+    images_.clear();
+}
+
+void win_end::destroy() {
+    free_images();
+}
+
+void win_end::clean_up() {
+    free_images();
 }
 
 // Intro comic ------------------------------------------------------------------------------------
@@ -98,6 +121,11 @@ void comics::create() {
     fw->sm.stop_sound(fw->background_sound);
 }
 
+// The scene's music is started after the comic is placed; it stays off while the comic plays.
+void comics::room_start() {
+    if (framework::FrameworkState* fw = framework::scene_state(world())) fw->sm.stop_sound(fw->background_sound);
+}
+
 void comics::draw() {
     if (engine::Renderer* r = framework::renderer_of(world()); r && skeleton)
         engine::draw_skeleton(*r, *this);
@@ -105,6 +133,11 @@ void comics::draw() {
 
 void comics::animation_end(int track) {
     if (track == 0) to_world_map(world());
+}
+
+void register_end_splash_scenes(engine::World& world) {
+    world.add_scene({"intro", framework::room::intro, 1024, 575, place_at_centre<comics>});
+    world.add_scene({"end_splash", framework::room::end_splash, 1024, 575, place_at_centre<win_end>});
 }
 
 }  // namespace battle

@@ -134,8 +134,9 @@ void lvl_end_back_btn::back_key() {
     click();
 }
 
+// The way home passes the end splash, where an interstitial may show.
 void lvl_end_back_btn::click() {
-    go(world(), room::menu);
+    go(world(), room::end_splash);
 }
 
 void lvl_end_back_btn::draw() {

@@ -73,6 +73,12 @@ void mediation::resume_audio() {
     game_of(*this).fw.sm.output().resume_all();
 }
 
+void mediation::forget_interstitial() {
+    cb_obj = engine::none;
+    cb_ev = engine::none;
+    resume_audio();
+}
+
 // The pair is cleared before the requester hears back, so a request made from its callback
 // keeps the pair it sets.
 void mediation::interstitial_over() {

@@ -30,6 +30,9 @@ class mediation final : public engine::Instance {
     int reward_cntr = 0;  // rewarded videos started in this run
 
     bool audio_paused() const { return audio_paused_; }
+    // The requester goes on without waiting any longer: nobody is answered, and the sound paused
+    // for a show that never reported comes back.
+    void forget_interstitial();
 
     void create() override;
     void on_alarm(int index) override;

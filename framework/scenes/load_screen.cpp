@@ -28,9 +28,12 @@ void load_screen::create() {
     counter = engine::frames(kLoadingSeconds);
 }
 
+// A first start sees the intro comic, where the game holds it, before its first world map.
 void load_screen::step() {
-    if (counter <= 0) return;
-    if (--counter == 0) room_goto_ext(world(), room::menu, kTransitionFade, 1);
+    if (counter <= 0 || --counter != 0) return;
+    const FrameworkState* s = scene_state(world());
+    const bool intro = s && s->run_count == 1 && world().find_scene(room::intro);
+    room_goto_ext(world(), intro ? room::intro : room::menu, kTransitionFade, 1);
 }
 
 void load_screen::draw() {

@@ -11,6 +11,7 @@ namespace framework {
 // Scene numbers; `start` and `free_res` are entered by name only.
 namespace room {
 inline constexpr int generator = 1;
+inline constexpr int intro = 2;  // the comic of the first start
 inline constexpr int pause = 3;
 inline constexpr int loading = 4;
 inline constexpr int main_game = 5;
@@ -20,6 +21,7 @@ inline constexpr int unit_sel = 8;
 inline constexpr int sk_stats_upgr = 9;
 inline constexpr int crystal_shop = 10;
 inline constexpr int langSel = 11;
+inline constexpr int end_splash = 12;  // between a level end and the world map
 inline constexpr int menu = 13;
 inline constexpr int parental = 14;
 }  // namespace room

@@ -179,7 +179,7 @@ TEST_F(LevelEndScreen, NextAndHomeAfterAVictory) {
     EXPECT_EQ(leads_to(button<battle::lvl_end_shield>()), "sk_stats_upgr");
 
     ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);
-    EXPECT_EQ(leads_to(button<battle::lvl_end_back_btn>()), "menu");
+    EXPECT_EQ(leads_to(button<battle::lvl_end_back_btn>()), "end_splash");
 
     ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);
     EXPECT_EQ(leads_to(button<battle::lvl_end_army_btn>()), "unit_sel");
@@ -233,7 +233,7 @@ TEST_F(LevelEndScreen, PopupsCloseOnePerTapAndTheBackKeyLeaves) {
     ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);
     ASSERT_EQ(world().count<battle::lvl_end_new_unit>(), 2);
     back_key();
-    EXPECT_EQ(heading_to(), "menu");  // at once, without the pulse
+    EXPECT_EQ(heading_to(), "end_splash");  // at once, without the pulse
 }
 
 TEST_F(LevelEndScreen, AnOkWithNowhereToAnswerRemovesItself) {
@@ -285,13 +285,8 @@ TEST_F(LevelEndScreen, TripleRewardThroughTheVideo) {
 class EndSplash : public LevelEndScreen {
   protected:
     battle::win_end* place() {
-        // Any scene may hold the splash; an empty one keeps the frames cheap.
-        if (!world().find_scene("splash_test"))
-            world().add_scene({"splash_test", 99, 1024, 575, [](engine::World&) {}});
-        enter("splash_test");
-        settle();
-        auto* s = world().create<battle::win_end>(512, 287, 0);
-        return s;
+        enter("end_splash");
+        return world().first<battle::win_end>();
     }
     // Frames until the splash holds at its frame.
     void hold(battle::win_end* s) {
@@ -346,6 +341,7 @@ TEST_F(EndSplash, WaitsForTheInterstitialOrFiveSeconds) {
         EXPECT_EQ(mediator()->cb_obj, s->id());
         EXPECT_EQ(s->skeleton->speed(0), 0);
         EXPECT_DOUBLE_EQ(s->skeleton->frame(0), battle::win_end::kHoldFrame);
+        EXPECT_TRUE(mediator()->audio_paused());
         frames(60);
         EXPECT_EQ(heading_to(), "");
         if (answered) {
@@ -356,6 +352,8 @@ TEST_F(EndSplash, WaitsForTheInterstitialOrFiveSeconds) {
             EXPECT_EQ(heading_to(), "");
             EXPECT_EQ(heading_within(3), "menu");
             EXPECT_EQ(mediator()->cb_obj, engine::none);
+            // The show paused the sound; giving up on it brings the sound back.
+            EXPECT_FALSE(mediator()->audio_paused());
             // A close after the splash went on answers nobody.
             ads->deliver("inter", "close", 1);
         }
@@ -365,17 +363,53 @@ TEST_F(EndSplash, WaitsForTheInterstitialOrFiveSeconds) {
     }
 }
 
-TEST_F(EndSplash, TheIntroComicPlaysOnceThenOpensTheWorldMap) {
-    place()->alarm.fill(-1);
+TEST_F(EndSplash, TheIntroComicPlaysOnceInSilenceThenOpensTheWorldMap) {
+    enter("menu");
     settle();
-    for (auto* s : world().each<battle::win_end>()) world().destroy(s);
-    auto* comic = world().create<battle::comics>(512, 287, 0);
+    ASSERT_TRUE(fw().sm.is_playing("snd_main_menu"));
+    framework::room_goto_ext(world(), framework::room::intro);
+    ASSERT_TRUE(reach("intro"));
+    auto* comic = world().first<battle::comics>();
+    ASSERT_NE(comic, nullptr);
     ASSERT_TRUE(comic->skeleton);
     EXPECT_EQ(comic->skeleton->animation_name(0), "action");
+    EXPECT_FALSE(fw().sm.is_playing("snd_main_menu"));
     const int length = static_cast<int>(comic->skeleton->animation_length(0));
-    frames(length - 2);
+    frames(length - static_cast<int>(comic->skeleton->frame(0)) - 2);
     EXPECT_EQ(heading_to(), "");
     EXPECT_EQ(heading_within(4), "menu");
+    ASSERT_TRUE(reach("menu"));
+    EXPECT_TRUE(fw().sm.is_playing("snd_main_menu"));
+}
+
+// Home after a victory and Leave after a defeat pass the splash on their way to the world map.
+TEST_F(EndSplash, HomeAndLeavePassTheSplashOnTheWayToTheWorldMap) {
+    for (int win : {1, 0}) {
+        own({"swordsman", "archer", "spearman"});
+        fw().ad = 0;
+        ASSERT_NE(end_battle(win, 3, {"swordsman"}), nullptr);
+        EXPECT_EQ(leads_to(button<battle::lvl_end_back_btn>()), "end_splash") << win;
+        ASSERT_TRUE(reach("end_splash")) << win;
+        EXPECT_EQ(world().count<battle::win_end>(), 1) << win;
+        EXPECT_TRUE(reach("menu")) << win;
+    }
+}
+
+// The splash's part images are its own: never in the shared cache, and gone with the splash.
+TEST_F(EndSplash, ItsImagesAreItsOwnAndFreedWithIt) {
+    const std::size_t cached = fw().sprites.load_res_size();
+    battle::win_end* s = place();
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->images().empty());
+    EXPECT_EQ(fw().sprites.load_res_size(), cached);
+    const engine::PartImages images = s->images();
+    for (const auto& [path, image] : images) {
+        EXPECT_TRUE(fw().sprites.get(path).empty()) << path;
+        EXPECT_TRUE(runtime->gfx().image_exists(image)) << path;
+    }
+    fw().ad = 0;
+    ASSERT_TRUE(reach("menu"));
+    for (const auto& [path, image] : images) EXPECT_FALSE(runtime->gfx().image_exists(image)) << path;
 }
 
 // The bar: the gain in green after the former progress, untinted; the glow only after a level-up.
