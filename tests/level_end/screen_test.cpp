@@ -14,6 +14,7 @@
 #include "framework/ads/reward_ctrl.h"
 #include "framework/touch/modal_backdrop.h"
 #include "platform/ads.h"
+#include "platform/desktop_ads.h"
 #include "tests/progression/progression_fixture.h"
 
 namespace {
@@ -410,6 +411,62 @@ TEST_F(EndSplash, ItsImagesAreItsOwnAndFreedWithIt) {
     fw().ad = 0;
     ASSERT_TRUE(reach("menu"));
     for (const auto& [path, image] : images) EXPECT_FALSE(runtime->gfx().image_exists(image)) << path;
+}
+
+// The desktop's own ad service: a won battle left by Home later than 30 s into the run shows the
+// stand-in interstitial over the splash, and the world map opens once it closes, with its music.
+class DesktopInterstitial : public progtest::GameFixture {
+  protected:
+    struct MenuEntries final : engine::Instance {
+        int* count = nullptr;
+        void room_start() override { *count += world().scene_name() == "menu"; }
+    };
+    void SetUp() override {
+        GameFixture::SetUp();
+        auto a = std::make_unique<platform::DesktopAds>(game->network, [this] { return runtime.get(); });
+        ads = a.get();
+        game->ads = std::move(a);
+        framework::create_persistent<framework::mediation>(world());
+        framework::create_persistent<framework::reward_ctrl>(world());
+        battle::register_battle_scene(world());
+        auto* probe = world().create<MenuEntries>(0, 0, 0);
+        probe->persistent = true;
+        probe->count = &menu_entries;
+    }
+    platform::DesktopAds* ads = nullptr;
+    int menu_entries = 0;
+};
+
+TEST_F(DesktopInterstitial, HomeAfterThirtySecondsShowsTheStandInAndTheMapOpensOnceWithSound) {
+    progtest::LogCapture log;
+    enter("menu");
+    // Thirty seconds on: the mediator's first load.
+    world().first<framework::mediation>()->alarm[framework::mediation::kLoadTimer] = 1;
+    frames(2);
+    ASSERT_EQ(world().first<framework::mediation>()->int_load, 1);
+    fw().user_params.set("avail_units", engine::SavedList{"swordsman", "archer", "spearman"});
+    fw().user_params.set("cur_lvl", 3);
+    fw().selected_units = {"swordsman"};
+    enter("main_game");
+    world().send(battle::battle_ctrl(world())->id(), 0);
+    frames();
+    const auto* home = world().first<battle::lvl_end_back_btn>();
+    ASSERT_NE(home, nullptr);
+    tap(home->x, home->y);
+    ASSERT_TRUE(reach("end_splash"));
+    for (int i = 0; i < 100 && !ads->screen(); ++i) frames();
+    ASSERT_NE(ads->screen(), nullptr);
+    EXPECT_TRUE(log.has("ads: interstitial shown"));
+    EXPECT_TRUE(world().first<framework::mediation>()->audio_paused());
+    const int before = menu_entries;
+    frames(platform::DesktopAds::kInterstitialFrames);
+    ASSERT_TRUE(ads->press_close());
+    ASSERT_TRUE(reach("menu"));
+    frames(2 * 60);
+    EXPECT_EQ(menu_entries - before, 1);
+    EXPECT_FALSE(world().first<framework::mediation>()->audio_paused());
+    EXPECT_TRUE(fw().sm.is_playing("snd_main_menu"));
+    EXPECT_FALSE(runtime->audio().is_paused(fw().background_sound));
 }
 
 // The bar: the gain in green after the former progress, untinted; the glow only after a level-up.
