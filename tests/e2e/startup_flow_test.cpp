@@ -84,6 +84,14 @@ TEST_F(StartupFlowTest, StartUpReachesTheMapThroughLoading) {
     EXPECT_EQ(scene_after(200, "60 down 0 512 287\n62 up 0\n"), "menu");
 }
 
+// The intro comic plays between the loading scene and the world map of a first start only.
+TEST_F(StartupFlowTest, AFirstStartPassesTheComicAndLaterStartsGoStraightToTheMap) {
+    EXPECT_EQ(scene_after(140), "intro");
+    fs::remove_all(dir_ / "save");
+    EXPECT_EQ(scene_after(620), "menu");
+    EXPECT_EQ(scene_after(140), "menu");
+}
+
 TEST_F(StartupFlowTest, LoadingFadesInOverTheStartScreen) {
     const fs::path before = dir_ / "f0.png";
     const fs::path mid = dir_ / "f5.png";

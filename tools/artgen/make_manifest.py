@@ -496,7 +496,12 @@ skel("main_game/UI/win/victory_icon_bg.json", "screen", {"action": 30, "idle": 4
 skel("main_game/UI/win/victory_icon_fg.json", "screen", {"action": 30, "idle": 40}, bones=["root"],
      style="icon_fg")
 skel("UI/win_end/zastavka.json", "screen", {"action": 60}, bones=["root"], style="the_end")
-skel("UI/comics/comic_cadre_1.json", "screen", {"action": 300}, bones=["root"], style="comic")
+# The comic's panels draw the lord and the figures of both armies from their own rigs.
+COMIC_CAST = [("ally", "commander"), ("ally", "swordsman"), ("ally", "archer"), ("ally", "spearman"),
+              ("enemy", "swordsman"), ("enemy", "spearman")]
+skel("UI/comics/comic_cadre_1.json", "screen", {"action": 420}, bones=["root"], style="comic",
+     cast={f"{side}:{unit}": next(e for e in entries if e.get("unit") == unit and e.get("side") == side
+                                  and e["type"] == "skeleton") for side, unit in COMIC_CAST})
 skel("UI/promo/promo_icon.json", "screen", {"0_action_0": 30, "0_action_0_": 60, "0_action_1": 30},
      bones=["root"], slots=["icon"], style="promo")
 named("kPromoIcon", "UI/promo/promo_icon.json")

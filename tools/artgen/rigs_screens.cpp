@@ -1,3 +1,4 @@
+#include "tools/artgen/comic.h"
 #include "tools/artgen/parts.h"
 #include "tools/artgen/rigs.h"
 #include "tools/artgen/symbols.h"
@@ -22,29 +23,6 @@ DrawFn rays(const Colour& c) {
             cairo_close_path(cr);
         }
         cairo_fill(cr);
-    };
-}
-
-DrawFn panel(int scene) {
-    return [scene](cairo_t* cr, double w, double h) {
-        outlined_rect(cr, 0, 0, w, h, 8, colour("night"), 5);
-        gradient_rect(cr, 6, 6, w - 12, h - 12, colour("sky"), colour("night"));
-        set(cr, colour("grass_dark"));
-        cairo_rectangle(cr, 6, h * 0.72, w - 12, h * 0.28 - 6);
-        cairo_fill(cr);
-        if (scene == 0) {  // a skeleton rises from its grave
-            outlined_rect(cr, w * 0.55, h * 0.35, w * 0.2, h * 0.4, w * 0.08, colour("stone"), 3);
-            label(cr, "RIP", w * 0.65, h * 0.5, w * 0.15, h * 0.1, kInk);
-            radial_glow(cr, w * 0.33, h * 0.6, h * 0.3, colour("glow"));
-            draw_symbol(cr, "skull", w * 0.33, h * 0.55, h * 0.35);
-        } else if (scene == 1) {  // the army gathers
-            for (int i = 0; i < 5; ++i) draw_symbol(cr, "skull", w * (0.15 + i * 0.17), h * (0.62 - (i % 2) * 0.05), h * 0.25);
-            draw_symbol(cr, "sword", w * 0.5, h * 0.3, h * 0.35);
-        } else {  // towards the human castle
-            outlined_rect(cr, w * 0.55, h * 0.3, w * 0.3, h * 0.45, 2, colour("stone"), 3);
-            draw_symbol(cr, "tower", w * 0.7, h * 0.25, h * 0.35);
-            draw_symbol(cr, "forward", w * 0.3, h * 0.55, h * 0.3);
-        }
     };
 }
 
@@ -117,21 +95,25 @@ Rig screen_rig(const json& e) {
         });
         r.part("ring", "root", "ring", 0, 0);
     } else if (style == "the_end") {
+        // Its own scene shows nothing else: a backdrop wide and tall enough for every view.
+        r.image("backdrop", 1800, 1100, [](cairo_t* cr, double w, double h) {
+            set(cr, colour("plate_dark").darker(0.6));
+            cairo_paint(cr);
+            radial_glow(cr, w / 2, h / 2, h * 0.55, colour("glow_dark").with_alpha(0.6));
+        });
+        r.part("backdrop", "root", "backdrop", 0, 0);
+        r.bone("plate", "root");
+        main = "plate";
         r.image("plate", 720, 420, [](cairo_t* cr, double w, double h) {
             outlined_rect(cr, 0, 0, w, h, 24, colour("plate"), 6);
             outlined_rect(cr, 14, 14, w - 28, h - 28, 16, colour("plate_dark"), 3);
             radial_glow(cr, w / 2, h * 0.38, h * 0.35, colour("glow"));
             draw_symbol(cr, "skull", w / 2, h * 0.38, h * 0.4);
-            label(cr, "THE END", w / 2, h * 0.78, w * 0.7, h * 0.2, colour("gold"), 4);
+            label(cr, "SKELETON LORD", w / 2, h * 0.78, w * 0.8, h * 0.2, colour("gold"), 4);
         });
-        r.part("plate", "root", "plate", 0, 0);
+        r.part("plate", "plate", "plate", 0, 0);
     } else if (style == "comic") {
-        for (int i = 0; i < 3; ++i) {
-            const std::string b = "panel_" + std::to_string(i);
-            r.bone(b, "root", -330 + 330 * i, 0);
-            r.image(b, 310, 240, panel(i));
-            r.part(b, b, b, 0, 0);
-        }
+        comic_rig(r, e);
     } else if (style == "promo") {
         r.image("plate", 150, 150, [](cairo_t* cr, double w, double h) {
             outlined_rect(cr, 0, 0, w, h, 24, colour("plate_light"), 5);
@@ -147,15 +129,10 @@ Rig screen_rig(const json& e) {
         Animation& a = r.anim(name, F);
         const bool enter = name == "action" || name == "appear" || name == "0_action_0";
         if (style == "comic") {
-            for (int i = 0; i < 3; ++i) {
-                const std::string b = "panel_" + std::to_string(i);
-                const double t0 = f * (0.05 + 0.25 * i);
-                a.scl(b, {{t0, 0.6, 0.6}, {t0 + 0.08 * f, 1.05, 1.05}, {t0 + 0.1 * f, 1, 1}});
-                a.fade(b, {{t0, 0}, {t0 + 0.06 * f, 1}});
-            }
+            comic_animation(a);
         } else if (style == "the_end") {
             a.scl(main, {{0, 0.3, 0.3}, {30, 1.08, 1.08}, {38, 1, 1}});
-            for (const auto& s : r.slots) a.fade(s.name, {{0, 0}, {20, 1}});
+            a.fade("plate", {{0, 0}, {20, 1}});
         } else if (style == "defeat" && enter) {
             a.move("grob", {{0, 0, 160}, {0.6 * f, 0, -10}, {0.75 * f, 0, 0}});
             a.fade("tomb", {{0, 0}, {0.3 * f, 1}});
