@@ -1,12 +1,17 @@
 #include "framework/startup/start_ctrl.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/gfx/renderer.h"
 #include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
+#include "framework/assets/asset_names.h"
 #include "framework/game.h"
 #include "framework/global/global_ctrl.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/bg.h"
+#include "framework/scenes/scene_state.h"
 #include "framework/services/metrica_ctrl.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/startup/startup.h"
@@ -23,6 +28,7 @@ void start_ctrl::create() {
     startupset(game);
     create_persistent<remote_config_ctrl>(world());
     create_persistent<sound_manager>(world());
+    logo_image_ = game.fw.sprites.loadSprite(std::string(assets::kStartLogo), "start_logo").image;
     if (game.device.is_desktop()) {
         logo_held_ = true;
         user(1);
@@ -31,6 +37,7 @@ void start_ctrl::create() {
         alarm[0] = 1;
         return;
     }
+    game.fw.sm.play(kLogoSound, 1, snd_type::effect);
     if (game.device.is_android()) game.assets_copy.start(world());
 }
 
@@ -50,8 +57,17 @@ void start_ctrl::logo_end() {
 }
 
 void start_ctrl::draw() {
+    Game& game = game_of(*this);
     // Once the remote configuration is in, the last wait has no reason to go on.
-    if (game_of(*this).fw.remote_init == 1 && logo_held_ && alarm[0] > 2) alarm[0] = 1;
+    if (game.fw.remote_init == 1 && logo_held_ && alarm[0] > 2) alarm[0] = 1;
+    engine::Renderer* r = renderer_of(world());
+    if (!logo_ || !r) return;
+    const ViewGlobals& v = game.fw.view;
+    r->draw_rect(v.view_x, v.view_y, v.view_x + v.game_width, v.view_y + v.game_height, kLogoBackground);
+    if (!r->image_exists(logo_image_)) return;
+    // The logo's frames run over the logo's time and hold the last one after it.
+    const int frame = std::min(assets::kStartLogoFrames - 1, logo_frame_ * assets::kStartLogoFrames / kLogoFrames);
+    r->draw_image(logo_image_, frame, world().scene().width / 2.0, world().scene().height / 2.0);
 }
 
 void start_ctrl::async(const engine::AsyncEvent& event) {
@@ -95,6 +111,7 @@ void start_ctrl::on_alarm(int index) {
         user(1);
     } else if (index == 0) {
         logo_ = false;
+        logo_image_ = kNoSprite;  // the cache frees it with the scene
         if (game.fw.current_mod == "XX") {
             game.fw.current_mod = pick_language(game.device.language);
             store_settings(game);

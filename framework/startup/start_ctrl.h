@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/instance.h"
+#include <cstdint>
+
 #include "engine/core/time.h"
+#include "framework/sprites/sprite_cache.h"
 
 namespace framework {
 
@@ -13,12 +16,15 @@ class start_ctrl final : public engine::Instance {
     static constexpr int kLogoFrames = 90;
     // How long Android may wait on the logo for the packaged-assets report before going on.
     static constexpr int kCopyReportWait = 10 * engine::kFps;
+    static constexpr const char* kLogoSound = "snd_start_logo";
+    static constexpr std::uint32_t kLogoBackground = 0xFFFFFF;
 
     int start_optimize = 0;  // first run: both waits last 3 seconds
     int assets_init = 0;     // packaged assets ready
 
     bool logo_exists() const { return logo_; }
     bool logo_held() const { return logo_held_; }
+    ImageHandle logo_image() const { return logo_image_; }
 
     void create() override;
     void step() override;
@@ -31,6 +37,7 @@ class start_ctrl final : public engine::Instance {
     void logo_end();
 
     int logo_frame_ = 0;
+    ImageHandle logo_image_ = kNoSprite;
     bool logo_ = true;
     bool logo_held_ = false;
     bool objects_created_ = false;

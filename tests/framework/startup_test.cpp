@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 
+#include "engine/app/runtime.h"
 #include "engine/files/text_file.h"
 #include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/global/global_ctrl.h"
 #include "framework/saved/saved_state.h"
+#include "framework/scenes/attach_runtime.h"
 #include "framework/scenes/bg.h"
 #include "framework/services/metrica_ctrl.h"
 #include "framework/sound/sound_manager.h"
@@ -194,6 +196,37 @@ TEST(Startup, BootTimingTable) {
         EXPECT_EQ(m.loading, want_loading);
         if (c.want.menu >= 0) {
             EXPECT_EQ(m.menu, want_menu);
+        }
+    }
+}
+
+// On phones the logo plays on white with its jingle until the last wait ends.
+TEST(Startup, PhoneLogoIsDrawnOnWhiteWithItsSound) {
+    engine::CommandLine cl;
+    cl.headless = true;
+    cl.window_w = 1024;
+    cl.window_h = 575;
+    engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+    ASSERT_TRUE(runtime.ok());
+    TempDir dir;
+    auto g = make_game(dir.path(), {.system = System::ios});
+    framework::attach_runtime(*g, runtime);
+    g->world.start("start");
+    auto white = [](engine::Rgba p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+    for (long frame : {5L, framework::start_ctrl::kLogoFrames + 5L}) {
+        while (g->world.frame() < frame) g->world.run_frame();
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(g->world.scene_name(), "start");
+        const engine::PixelBuffer px = runtime.gfx().read_window();
+        for (auto [x, y] : {std::pair{2, 2}, {1021, 2}, {2, 572}, {1021, 572}}) EXPECT_TRUE(white(px.at(x, y)));
+        int logo = 0;
+        for (int y = 200; y < 375; y += 4)
+            for (int x = 360; x < 660; x += 4) logo += !white(px.at(x, y));
+        EXPECT_GT(logo, 200);
+        if (frame == 5) {
+            ASSERT_EQ(g->fw.sm.list_all_sounds[framework::snd_type::effect].size(), 1u);
+            EXPECT_EQ(g->fw.sm.list_all_sounds[framework::snd_type::effect][0].name, "snd_start_logo");
+            EXPECT_TRUE(runtime.audio().is_playing("snd_start_logo"));
         }
     }
 }
