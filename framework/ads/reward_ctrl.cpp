@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "framework/ads/mediation.h"
 #include "framework/game.h"
+#include "framework/scenes/scene_state.h"
 #include "framework/saved/saved_state.h"
 #include "framework/startup/startup.h"
 
@@ -77,6 +80,28 @@ void reward_ctrl::grant_trial(const std::string& type) {
     save(game, Saved::unit_trial_cnt);
     save(game, Saved::unit_reward_cnt);
     save(game, Saved::user_params);
+}
+
+bool reward_available(const engine::World& world) {
+    const Game* game = game_if_any(world);
+    return game && (game->device.is_desktop() || (game->ads && game->ads->rewarded_available()));
+}
+
+// Asking the mediator for a video on the desktop too would show a stand-in video for a reward
+// already paid, and count it in the analytics.
+void ask_for_reward(engine::World& world, std::string_view reward_type) {
+    Game* game = game_if_any(world);
+    reward_ctrl* payout = world.first<reward_ctrl>();
+    if (!game || !payout) {
+        engine::log_error("no reward controller: the reward cannot be paid");
+        return;
+    }
+    payout->reward_type = std::string(reward_type);
+    if (game->device.is_desktop()) {
+        payout->user(reward_ctrl::kGrant);
+        return;
+    }
+    if (mediation* mediator = world.first<mediation>()) world.send(mediator->id(), mediation::kShowRewarded);
 }
 
 }  // namespace framework

@@ -5,6 +5,10 @@
 
 #include "engine/core/instance.h"
 
+namespace engine {
+class World;
+}
+
 namespace framework {
 
 // Kinds above the framework that a payout reaches. The level-end controller takes the triple level
@@ -38,5 +42,11 @@ class reward_ctrl final : public engine::Instance {
     void grant();
     void grant_trial(const std::string& type);
 };
+
+// A screen's reward button (a unit's trial, the shop's crystal pack). The desktop pays at once,
+// without a video; elsewhere a rewarded video must be available, and the payout waits for it.
+bool reward_available(const engine::World& world);
+// Pays `reward_type` now on the desktop, or has the mediator show the video that pays it.
+void ask_for_reward(engine::World& world, std::string_view reward_type);
 
 }  // namespace framework

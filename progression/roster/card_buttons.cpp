@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
-#include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
@@ -289,21 +288,17 @@ void sq_upgr_btn_try::user(int message) {
     framework::Game* game = framework::game_if_any(world());
     sq_upgr_btn* c = card();
     if (!game || !c) return;
-    const bool desktop = game->device.is_desktop();
-    if (!desktop && !(game->ads && game->ads->rewarded_available())) return;
+    if (!framework::reward_available(world())) return;
     framework::FrameworkState& fw = game->fw;
     if (in_list(fw.user_params, "avail_units", type) || in_list(fw.user_params, "trial_units", type)) return;
-    auto* reward = world().first<framework::reward_ctrl>();
-    if (!reward) {
+    if (!world().first<framework::reward_ctrl>()) {
         framework::dlog(*game, "army screen: no reward controller; the trial cannot be paid");
         return;
     }
-    reward->reward_type = std::string(framework::reward_ctrl::kTrialPrefix) + type;
+    // The tried unit fights at the card's shown level.
     raise_xp_to_level(fw, type, c->bought_lvl);
     framework::save(*game, framework::Saved::units_xp);
-    if (auto* ads = world().first<framework::mediation>())
-        world().send(ads->id(), framework::mediation::kShowRewarded);
-    if (desktop) world().send(reward->id(), framework::reward_ctrl::kGrant);
+    framework::ask_for_reward(world(), std::string(framework::reward_ctrl::kTrialPrefix) + type);
 }
 
 void sq_upgr_btn_try::draw() {

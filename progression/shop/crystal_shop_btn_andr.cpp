@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
-#include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/game.h"
 #include "framework/scenes/scene_state.h"
@@ -23,16 +22,6 @@ constexpr double kIconGap = 6;
 constexpr double kLoadStep = 0.5;
 constexpr double kLoadFrames = 10;
 const std::uint32_t kWaitingGrey = engine::make_rgb(128, 128, 128);
-
-bool video_ready(const engine::World& w) {
-    framework::Game* game = framework::game_if_any(w);
-    return game && game->ads && game->ads->rewarded_available();
-}
-
-bool desktop(const engine::World& w) {
-    framework::Game* game = framework::game_if_any(w);
-    return game && game->device.is_desktop();
-}
 
 }  // namespace
 
@@ -78,19 +67,7 @@ void crystal_shop_btn_andr::step() {
 
 void crystal_shop_btn_andr::action() {
     if (reward_type != framework::reward_ctrl::kCrystals15) return;
-    engine::World& w = world();
-    auto* reward = w.first<framework::reward_ctrl>();
-    if (!reward) return;
-    // The desktop pays at once; asking the mediator for a video too would pay a second time when
-    // its stand-in video reports back.
-    if (desktop(w)) {
-        reward->reward_type = reward_type;
-        reward->user(framework::reward_ctrl::kGrant);
-        return;
-    }
-    if (!video_ready(w)) return;
-    reward->reward_type = reward_type;
-    if (auto* ads = w.first<framework::mediation>()) ads->user(framework::mediation::kShowRewarded);
+    if (framework::reward_available(world())) framework::ask_for_reward(world(), reward_type);
 }
 
 void crystal_shop_btn_andr::clean_up() {
@@ -114,7 +91,7 @@ void crystal_shop_btn_andr::draw() {
         r->draw_image(label_, 0, left + icon_w + kIconGap + o.x, row - r->image_height(label_) / 2.0 + o.y);
     }
     const double plate_bottom = r->image_exists(sprite_index) ? y + r->image_height(sprite_index) / 2.0 : y;
-    const bool ready = video_ready(world()) || desktop(world());
+    const bool ready = framework::reward_available(world());
     if (r->image_exists(ad_image_))
         r->draw_image(ad_image_, 0, x, plate_bottom, tap.scale, tap.scale, 0, ready ? engine::kWhite : kWaitingGrey);
     if (!ready) {

@@ -8,9 +8,11 @@
 
 #include "battle/rules/levels.h"
 #include "engine/files/saved_map.h"
+#include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/saved/saved_state.h"
 #include "platform/ads.h"
+#include "platform/analytics.h"
 #include "progression/currency/btnBack.h"
 #include "progression/roster/card_buttons.h"
 #include "progression/roster/roster_rules.h"
@@ -188,10 +190,20 @@ TEST_F(RosterTest, ExperienceEarnedOnTrialsIsKeptWhenTheKindIsBought) {
     EXPECT_EQ(card("mage")->shown_level(), 1);
 }
 
+// No video is shown on the desktop, and none is counted, while a video is there to be had.
 TEST_F(RosterTest, DesktopTrialIsGrantedAtOnceAndLaterTrialsCostMoreVideos) {
+    auto a = std::make_unique<platform::ScriptedAds>();
+    platform::ScriptedAds* ads = a.get();
+    game->ads = std::move(a);
+    auto recording = std::make_unique<platform::RecordingAnalytics>();
+    platform::RecordingAnalytics* events = recording.get();
+    game->analytics = std::move(recording);
+    framework::create_persistent<framework::mediation>(world());
     up().set("cur_lvl", 4);
     open();
     click(button<progression::sq_upgr_btn_try>("scarecrow"));
+    EXPECT_EQ(ads->reward_shows, 0);
+    EXPECT_TRUE(events->named("ads_counter").empty());
     EXPECT_EQ(card("scarecrow")->state(), State::on_trial);
     EXPECT_EQ(names("trial_units"), std::vector<std::string>{"scarecrow"});
     EXPECT_EQ(fw().units_xp.number("scarecrow", -1), 58);
@@ -215,6 +227,7 @@ TEST_F(RosterTest, DesktopTrialIsGrantedAtOnceAndLaterTrialsCostMoreVideos) {
         EXPECT_EQ(card("scarecrow")->state(), State::on_trial) << videos;
     }
     EXPECT_EQ(fw().unit_reward_cnt.number("scarecrow", 0), 3);
+    EXPECT_EQ(ads->reward_shows, 0);
 }
 
 TEST_F(RosterTest, PhoneTryWithoutAVideoDoesNothing) {
