@@ -33,6 +33,30 @@ bool online(const engine::World& world) {
     return game && game->network.online;
 }
 
+// Labels the game chose itself for buttons whose pictures carry none; each button owns its own.
+constexpr int kLabelSize = 28;
+constexpr int kLabelStyle = 6;
+constexpr int kParentalLabelW = 190;
+constexpr int kParentalLabelH = 46;
+constexpr int kOtherLabelW = 120;
+constexpr int kOtherLabelH = 40;
+constexpr double kOtherLabelLeft = 30;
+constexpr double kOtherLabelBelow = 5;
+
+void remake_label(engine::World& world, std::int64_t& label, std::string_view key, int box_w, int box_h) {
+    free_text_image(world, label);
+    label = render_text_fit(world, kLabelSize, localize(world, key), kLabelStyle, box_w, box_h);
+    if (engine::Renderer* r = renderer_of(world); r && r->image_exists(label)) r->center_origin(label);
+}
+
+// At the button's own scale, so the label follows its press pulse.
+void draw_label(const btn& b, std::int64_t label, double dx, double dy) {
+    engine::Renderer* r = renderer_of(b.world());
+    if (r && r->image_exists(label))
+        r->draw_image(label, 0, b.x + dx * b.image_xscale, b.y + dy * b.image_yscale, b.image_xscale,
+                      b.image_yscale);
+}
+
 }  // namespace
 
 void lang_menu::create() {
@@ -58,6 +82,17 @@ void lang_menu::user(int message) {
 
 void btnParental::create() {
     sprite_index = load(world(), "UI/parental/btn_parental.png", "btn_parental");
+    remake_label(world(), label, "parents", kParentalLabelW, kParentalLabelH);
+}
+
+void btnParental::draw() {
+    btn::draw();
+    draw_label(*this, label, 0, 0);
+}
+
+void btnParental::clean_up() {
+    free_text_image(world(), label);
+    label = -1;
 }
 
 void btnParental::press() {
@@ -67,7 +102,9 @@ void btnParental::press() {
 }
 
 void btnParental::user(int message) {
-    if (message == kClickMessage)
+    if (message == kRelabelMessage)
+        remake_label(world(), label, "parents", kParentalLabelW, kParentalLabelH);
+    else if (message == kClickMessage)
         open_parental_gate(world(), id(), kGatePassed);
     else if (message == kGatePassed)
         room_goto_ext(world(), room::parental, kTransitionFade, 1);
@@ -105,6 +142,17 @@ void rate_it::draw() {
 
 void btnOther::create() {
     sprite_index = load(world(), "UI/dlg/btn_other.png", "btn_other");
+    remake_label(world(), label, "more_games", kOtherLabelW, kOtherLabelH);
+}
+
+void btnOther::draw() {
+    btn::draw();
+    draw_label(*this, label, -kOtherLabelLeft, kOtherLabelBelow);
+}
+
+void btnOther::clean_up() {
+    free_text_image(world(), label);
+    label = -1;
 }
 
 void btnOther::user(int message) {

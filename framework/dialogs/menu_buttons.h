@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "framework/settings/settings.h"
 #include "framework/touch/btn.h"
 #include "framework/touch/touchable.h"
 
@@ -16,12 +19,16 @@ class lang_menu final : public btn {
     void user(int message) override;
 };
 
-// Through the gate to the parents' area.
-class btnParental final : public btn {
+// Through the gate to the parents' area. Its label is made again after a language switch, like
+// the world map's bottom buttons.
+class btnParental final : public btn, public MapBottomButton {
   public:
     void create() override;
     void press() override;
     void user(int message) override;
+    void draw() override;
+    void clean_up() override;
+    std::int64_t label = -1;
 };
 
 // The parents' area's way back to the world map; the back key clicks it at once.
@@ -45,6 +52,9 @@ class btnOther final : public btn {
   public:
     void create() override;
     void user(int message) override;
+    void draw() override;
+    void clean_up() override;
+    std::int64_t label = -1;
 };
 
 }  // namespace framework

@@ -14,8 +14,8 @@ inline constexpr int kSettingsClose = 0;
 // What a language switch sends the world map's bottom buttons.
 inline constexpr int kRelabelMessage = 1;
 
-// Marks the world map's bottom buttons (game, shop, commander, army): they make their labels again
-// on kRelabelMessage after a language switch.
+// Marks the world map's labelled buttons (game, shop, commander, army, parents' area): they make
+// their labels again on kRelabelMessage after a language switch.
 class MapBottomButton {
   public:
     virtual ~MapBottomButton() = default;

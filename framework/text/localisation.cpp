@@ -64,6 +64,8 @@ std::vector<std::string> make_text_keys() {
                             "rate_game",    "rate_it",        "congrats",
                             "completed",    "equip",          "heal"})
         keys.emplace_back(key);
+    // Labels the game chose itself where the pictures carry none.
+    for (const char* key : {"more_games", "parents"}) keys.emplace_back(key);
     return keys;
 }
 

@@ -19,7 +19,7 @@ namespace framework {
 struct Game;
 struct FrameworkState;
 
-inline constexpr int kLocKeyCount = 136;
+inline constexpr int kLocKeyCount = 138;
 
 // Indexes of the shared text images.
 namespace shared_text {

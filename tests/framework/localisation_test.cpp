@@ -46,11 +46,11 @@ TEST_F(LocTest, CreationFillsTheKeysInOrderAndBuildsFiveCentredSharedImages) {
     make_ctrl("en");
     const auto& t = g->fw.texts;
     EXPECT_EQ(t.loc_key, t.table.keys) << "the key list and the shipped table agree on the order";
-    ASSERT_EQ(t.loc_key.size(), 136u);
+    ASSERT_EQ(t.loc_key.size(), 138u);
     EXPECT_EQ(t.loc_key[75], "exp");
     EXPECT_EQ(t.loc_key[85], "start again");
     EXPECT_EQ(t.loc_key[135], "heal");
-    EXPECT_EQ(t.loc_val.size(), 136u);
+    EXPECT_EQ(t.loc_val.size(), 138u);
     ASSERT_EQ(t.spr_text.size(), 5u);
     for (auto image : t.spr_text) {
         ASSERT_TRUE(gfx().image_exists(image));

@@ -53,6 +53,7 @@ std::vector<std::string> expected_keys() {
                             "completed",    "equip",          "heal"}) {
         keys.emplace_back(key);
     }
+    for (const char* key : {"more_games", "parents"}) keys.emplace_back(key);
     return keys;
 }
 
@@ -130,6 +131,8 @@ const std::vector<std::pair<std::string, std::string>> kEnglishWords = {
     {"exit", "Are you sure you want to quit?"},
     {"rate_game", "Rate the game"},
     {"rate_it", "Rate it!"},
+    {"more_games", "More games"},
+    {"parents", "Parents"},
 };
 
 struct LogCapture {
@@ -194,7 +197,7 @@ TEST(ShippedTextTable, HasEveryKeyInOrderAndEveryLanguageComplete) {
     for (auto code : kLanguages) {
         const auto* texts = table.language(code);
         ASSERT_NE(texts, nullptr) << code;
-        ASSERT_EQ(texts->size(), 136u) << code;
+        ASSERT_EQ(texts->size(), 138u) << code;
         for (size_t i = 0; i < texts->size(); ++i) {
             EXPECT_FALSE((*texts)[i].empty()) << code << " " << table.keys[i];
         }

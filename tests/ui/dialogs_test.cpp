@@ -14,6 +14,8 @@
 #include "framework/dialogs/menu_buttons.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/bg.h"
+#include "framework/settings/settings.h"
+#include "framework/text/localisation.h"
 #include "framework/touch/modal_backdrop.h"
 #include "platform/links.h"
 #include "ui_fixture.h"
@@ -217,6 +219,25 @@ TEST_F(DialogTest, RateButtonOfflineOpensNoInternetOnlineRecordsTheRating) {
     ASSERT_EQ(g->links.opened().size(), 1u);
     EXPECT_EQ(g->links.opened()[0], platform::game_links().android_app_page());
     EXPECT_EQ(runtime->system().last_url(), platform::game_links().android_app_page());
+}
+
+// The parents'-area and other-apps pictures carry no words: each button draws its label from the
+// text table, and the parents' button makes it again after a language switch.
+TEST_F(DialogTest, ParentsAndOtherAppsButtonsDrawLabelsOfTheTextTable) {
+    auto* other = world().create<framework::btnOther>(512, 350, -1);
+    auto* parents = world().create<framework::btnParental>(440, 36, -1);
+    engine::Renderer& r = runtime->gfx();
+    ASSERT_TRUE(r.image_exists(other->label));
+    ASSERT_TRUE(r.image_exists(parents->label));
+    EXPECT_EQ(framework::localize(world(), "more_games"), "More games");
+    const std::int64_t english = parents->label;
+    const int english_w = r.image_width(english);
+    g->fw.current_mod = "ru";
+    framework::change_loc(g->fw);
+    world().send(parents->id(), framework::kRelabelMessage);
+    EXPECT_FALSE(r.image_exists(english));
+    ASSERT_TRUE(r.image_exists(parents->label));
+    EXPECT_NE(r.image_width(parents->label), english_w);
 }
 
 TEST(Links, OnlyHttpsAndStoreLinksAreHandedOn) {
