@@ -1,5 +1,6 @@
 #include "framework/game.h"
 
+#include "framework/assets/asset_names.h"
 #include "platform/desktop_ads.h"
 
 namespace framework {
@@ -22,7 +23,9 @@ Game::Game(GameOptions options)
     auto current_runtime = [this] { return runtime; };
     ads = std::make_unique<platform::DesktopAds>(network, current_runtime);
     update_prompt = std::make_unique<platform::DesktopUpdatePrompt>();
-    cross_promo = std::make_unique<platform::DesktopCrossPromo>(network);
+    cross_promo = std::make_unique<platform::DesktopCrossPromo>(network, [this] {
+        return sprite_backend ? sprite_backend->load_image(std::string(assets::kPromoImage)) : engine::kNoImage;
+    });
 }
 
 Game& game_of(const engine::World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +33,14 @@ class CrossPromo {
 // The app's bundle name in a store link: the "id" query value, else the last path part.
 std::string bundle_from_link(std::string_view link);
 
-// Desktop: ready a frame after the first start, one promo while the network is up, no picture of
-// its own.
+// Desktop: ready a frame after the first start, one promo while the network is up, and the promotion
+// picture of the game's own art, loaded by `picture` (kNoImage when it cannot be had).
 class DesktopCrossPromo final : public CrossPromo {
   public:
     static constexpr std::string_view kPromo = "desktop_promo";
     static constexpr std::string_view kLink = "https://example.com/games";
-    explicit DesktopCrossPromo(const NetworkState& network) : network_(network) {}
+    DesktopCrossPromo(const NetworkState& network, std::function<engine::ImageId()> picture)
+        : network_(network), picture_(std::move(picture)) {}
     void start(engine::World& world, int arg) override;
     int validate() override { return network_.online ? 1 : 0; }
     std::string current_promo() override;
@@ -46,10 +48,11 @@ class DesktopCrossPromo final : public CrossPromo {
     double pause_seconds() override { return 10; }
     std::string link() override { return std::string(kLink); }
     int plays_ads() override { return 0; }
-    engine::ImageId icon_image() override { return engine::kNoImage; }
+    engine::ImageId icon_image() override { return picture_ ? picture_() : engine::kNoImage; }
 
   private:
     const NetworkState& network_;
+    std::function<engine::ImageId()> picture_;
     bool started_ = false;
 };
 

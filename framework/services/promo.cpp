@@ -5,7 +5,7 @@
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/gfx/draw_self.h"
+#include "engine/gfx/skeleton_gfx.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
@@ -74,10 +74,15 @@ void promo_icon::create() {
         time_pause = at_least_a_frame(service.pause_seconds());
         url = service.link();
         bundle = platform::bundle_from_link(url);
-        if (const engine::ImageId image = service.icon_image(); image != engine::kNoImage) {
-            icon_image = image;
-            icon_is_placeholder = false;
-        }
+    }
+    // The desktop's stand-in service has a promotion picture of its own too.
+    if (const engine::ImageId image = game.cross_promo->icon_image(); image != engine::kNoImage) {
+        icon_image = image;
+        icon_is_placeholder = false;
+    }
+    if (skeleton) {
+        const int slot = skeleton->data().find_slot(kIconSlot);
+        if (const engine::Attachment* a = slot >= 0 ? skeleton->shown_attachment(slot) : nullptr) icon_part_ = a->image;
     }
     alarm[1] = time_life;
 }
@@ -115,11 +120,16 @@ void promo_icon::destroy() {
         }
 }
 
+// The promoted picture takes the place of the rig's icon part, so it grows and leaves with the
+// animation. Without one the rig's own icon shows: never the missing-image picture.
 void promo_icon::draw() {
     engine::Renderer* r = renderer_of(world());
-    if (!r) return;
-    if (skeleton) engine::draw_self(*r, *this);
-    if (r->image_exists(icon_image)) r->draw_image(icon_image, 0, x, y);
+    if (!r || !skeleton) return;
+    if (icon_is_placeholder || icon_part_.empty() || !r->image_exists(icon_image)) {
+        engine::draw_skeleton(*r, *this);
+        return;
+    }
+    engine::draw_skeleton(*r, *this, engine::PartImages{{icon_part_, icon_image}});
 }
 
 std::optional<Box> promo_icon::touch_box() const {

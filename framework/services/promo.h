@@ -46,6 +46,7 @@ class promo_icon final : public touchable {
     static constexpr std::string_view kAppear = "0_action_0";
     static constexpr std::string_view kIdle = "0_action_0_";
     static constexpr std::string_view kLeave = "0_action_1";
+    static constexpr std::string_view kIconSlot = "icon";  // the rig's part the promoted picture replaces
 
     int time_life = 5 * engine::kFps;
     int time_pause = 10 * engine::kFps;
@@ -68,6 +69,7 @@ class promo_icon final : public touchable {
   private:
     void play(std::string_view name, bool loop);
     std::string anim_;
+    std::string icon_part_;  // image path of the rig's icon part
 };
 
 // The world map's set-up places these two, once a run: the update-prompt scheduler and the

@@ -14,6 +14,7 @@
 #include "framework/dialogs/captcha.h"
 #include "framework/dialogs/menu_buttons.h"
 #include "framework/saved/saved_state.h"
+#include "framework/services/promo.h"
 #include "framework/touch/modal_backdrop.h"
 #include "progression/world_map/game_end_win.h"
 #include "progression/world_map/map_buttons.h"
@@ -464,6 +465,44 @@ TEST_F(WorldMapTest, ButtonsRenderTheirLabelsAgainOnRequestAndFreeThemAtTheEnd) 
     const auto label = army->label;
     enter("squad_upgrade");
     EXPECT_FALSE(runtime->gfx().image_exists(label));
+}
+
+// The desktop's promotion shows the picture of its stand-in service in place of the icon's own part,
+// so it grows with the appear animation; the missing-image picture is never drawn.
+TEST_F(WorldMapTest, DesktopPromotionDrawsItsPictureWithTheIconAndNeverTheMissingImage) {
+    open_map(0);
+    auto count = [](const engine::PixelBuffer& px, auto&& pred) {
+        int n = 0;
+        for (int y = 0; y < px.h; ++y)
+            for (int x = 0; x < px.w; ++x) n += pred(px.at(x, y));
+        return n;
+    };
+    auto missing = [](engine::Rgba p) { return p.r == 255 && p.g == 0 && p.b == 255; };
+    // The picture's tile colour, inside the icon's box.
+    auto tile = [](engine::Rgba p) {
+        return std::abs(p.r - 0x2F) < 24 && std::abs(p.g - 0x62) < 24 && std::abs(p.b - 0xB0) < 24;
+    };
+    auto tile_in_icon = [&](const engine::PixelBuffer& px) {
+        int n = 0;
+        for (int y = 287 - 70; y < 287 + 50; ++y)
+            for (int x = 512 - 60; x < 512 + 60; ++x) n += tile(px.at(x, y));
+        return n;
+    };
+    framework::promo_icon* icon = nullptr;
+    for (int i = 0; i < 200 && !(icon = world().first<framework::promo_icon>()); ++i) {
+        EXPECT_EQ(count(picture(), missing), 0);
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->icon_is_placeholder);
+    const int appearing = tile_in_icon(picture());
+    frames(40);
+    const engine::PixelBuffer idle = picture();
+    EXPECT_GT(tile_in_icon(idle), 2000);
+    EXPECT_LT(appearing, tile_in_icon(idle) / 4);
+    for (int i = 0; i < 40; ++i) {
+        frames(9);
+        EXPECT_EQ(count(picture(), missing), 0);
+    }
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(PromoTest, DesktopIconUsesItsDefaultsAndAServicePauseOfZeroStillComesBack
     EXPECT_EQ(frames_until_icon(61), 60);
     EXPECT_EQ(icon()->url, promo_icon::kDefaultLink);
     EXPECT_EQ(icon()->time_life, 5 * 60);
-    EXPECT_EQ(promo->images_given, 0);
+    EXPECT_EQ(promo->images_given, 1);
 
     as(platform::System::android);
     promo->pause = 0;

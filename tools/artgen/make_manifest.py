@@ -154,7 +154,7 @@ for code in LANGS:
     img(f"lang/spr_lang_{code}.png", "flag", 120, 80, lang=code)
 img("lang/btn_back.png", "button", 64, 64, symbol="back", fill="blue", shape="circle")
 named("kBtnLocBack", "lang/btn_back.png")
-img("UI/promo/promo_image.png", "icon", 96, 96, symbol="star", fill="purple")
+img("UI/promo/promo_image.png", "icon", 96, 96, shape="square", symbol="tower", fill="blue")
 
 # ---------------------------------------------------------------- battle UI
 img("main_game/UI/healthbar.png", "bar", 84, 10, style="frame")
