@@ -32,22 +32,26 @@ shot() {
         echo "screens: $name failed (see the game's log)" >&2
 }
 
+# A fresh save's first start plays the intro comic before the world map, which is up by frame 600.
 shot 01_loading "" 60 &
-shot 02_map "" 400 &
-shot 03_settings "" 520 "$(tap 400 36 36)" &
-shot 04_parental "" 520 "$(tap 400 896 140)" &
-shot 05_commander "" 520 "$(tap 400 150 495)" &
-shot 06_stats "" 640 "$(tap 400 150 495)" "$(tap 520 55 518)" &
+shot 02_map "" 600 &
+shot 03_settings "" 720 "$(tap 600 36 36)" &
+shot 04_parental "" 720 "$(tap 600 896 140)" &
+shot 05_commander "" 720 "$(tap 600 150 495)" &
+shot 06_stats "" 840 "$(tap 600 150 495)" "$(tap 720 55 518)" &
 wait
-shot 07_army "" 520 "$(tap 400 390 495)" &
-shot 08_shop "" 520 "$(tap 400 632 495)" &
-shot 09_unit_sel "" 520 "$(tap 400 874 503)" &
+shot 07_army "" 720 "$(tap 600 390 495)" &
+shot 08_shop "" 720 "$(tap 600 632 495)" &
+shot 09_unit_sel "" 720 "$(tap 600 874 503)" &
 shot 10_battle "--battle 0" 600 &
 shot 11_battle_walk "--battle 19" 1100 "$(walk 400 1090)" &
 shot 12_pause "--battle 0" 560 "$(tap 500 40 40)" &
 wait
 shot 13_win "--battle 0" 900 "500 key W" &
 shot 14_lose "--battle 0" 900 "500 key L" &
+shot 15_comic "" 520 &
+# The two "New unit!" popups closed, then Home: the end splash on its way to the world map.
+shot 16_end_splash "--battle 0" 960 "500 key W" "$(tap 880 512 437)" "$(tap 900 512 437)" "$(tap 920 100 503)" &
 wait
 "$build/artgen" --screen-sheet "$out/sheet.png" "$out"/[0-9]*.png
 echo "screens: $(ls "$out"/[0-9]*.png | wc -l) screens and sheet.png in $out"
