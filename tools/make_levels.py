@@ -17,11 +17,35 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DATA = ROOT / "data" / "main_game"
 LEVELS = 50
-BG_WIDTH = 2048  # width of one background strip image
+# The battle centres its first strip at x 512 and lays the others edge to edge; the art's width is
+# read from the manifest so a change of art cannot leave a level short of strips.
+FIRST_STRIP_CENTRE = 512
+# Half the widest view the game opens (19.5:9, 575 units high): the strips must reach this far past
+# the farthest placement, so the boss pan and the boss's flight never show the void.
+HALF_VIEW = 575 * 19.5 / 9 / 2
 K = 0.0330155    # experience factor of the battle's death_xp formulas
 
 WALL_SPACE = {0: (116, 116), 1: (91, 135)}
 TOWER_SPACE = {0: (84, 93), 1: (272, 244), 2: (360, 350), 3: (540, 480)}
+
+
+def strip_width():
+    manifest = json.loads((ROOT / "data" / "art" / "manifest.json").read_text())
+    widths = {a["w"] for a in manifest["assets"]
+              if a["path"].startswith("main_game/backgrounds/spr_bg_") and not a["path"].endswith("_front.png")}
+    return min(widths)
+
+
+def farthest_x(entries):
+    xs = [e["xx"] for e in entries]
+    xs += [c["xx"] for e in entries for c in e.get("childs", []) if isinstance(c, dict)]
+    return max(xs)
+
+
+def strip_count(entries, width):
+    """Strips needed so the last one ends HALF_VIEW past the farthest placement."""
+    reach = farthest_x(entries) + HALF_VIEW
+    return max(2, math.ceil((reach - FIRST_STRIP_CENTRE - width / 2) / width) + 1)
 
 
 def secs(x):
@@ -63,7 +87,7 @@ def place_columns(entries, x, units):
     return x
 
 
-def make_level(cfg, n):
+def make_level(cfg, n, bg_width):
     rng = random.Random(7919 * n)
     melee_kinds = ["swordsman"] + (["spearman"] if n > 5 else []) + (["horseman"] if n > 15 else [])
     ranged_kinds = ["archer"] + (["mage"] if n > 10 else [])
@@ -108,7 +132,7 @@ def make_level(cfg, n):
         x += 50 + rng.randint(0, 100)
     boss_x = x + 600
     boss = {"type": "boss", "xx": boss_x, "yy": 340}
-    strips = max(2, math.ceil((boss_x + 1200) / BG_WIDTH) + 1)
+    strips = strip_count(units + [boss] + walls + towers, bg_width)
     if n <= 17:
         backgrounds = ["cemetery"] * strips
     elif n <= 34:
@@ -154,7 +178,8 @@ def summary(level):
 
 def main():
     cfg = json.loads((DATA / "enemy_unit_parameters.json").read_text())
-    levels = [make_level(cfg, n) for n in range(1, LEVELS + 1)]
+    bg_width = strip_width()
+    levels = [make_level(cfg, n, bg_width) for n in range(1, LEVELS + 1)]
     # one level a line keeps the file small and its diffs readable
     lines = ",\n".join(json.dumps(lv, separators=(",", ":")) for lv in levels)
     (DATA / "level_settings.json").write_text("[\n" + lines + "\n]\n")

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "engine/files/json_file.h"
 #include "engine/files/text_file.h"
@@ -140,6 +141,37 @@ TEST(GameData, ShippedItemPool) {
     EXPECT_EQ(staff_spells, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(items[17]["set"], "tovask");
     EXPECT_EQ(items[17]["skill"], 2);
+}
+
+// The battle centres the first strip at x 512 and lays the rest edge to edge. The strips must reach
+// half the widest view (19.5:9) past the farthest placement, or the boss pan and the boss's flight
+// cross the void.
+TEST(GameData, ShippedLevelsStripsReachPastTheFarthestPlacement) {
+    const json levels = shipped("main_game/level_settings.json");
+    const json manifest = shipped("art/manifest.json");
+    std::map<std::string, double> width;
+    for (const auto& a : manifest["assets"]) {
+        const std::string path = a["path"];
+        for (const auto& b : framework::background_names())
+            if (path == "main_game/backgrounds/spr_bg_" + b + ".png") width[b] = a["w"];
+    }
+    ASSERT_EQ(width.size(), framework::background_names().size());
+    const double half_view = 575.0 * 19.5 / 9 / 2;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& strips = levels[i]["backgrounds"];
+        double end = 512;
+        for (std::size_t k = 0; k < strips.size(); ++k) {
+            const double w = width[strips[k].get<std::string>()];
+            end += k == 0 ? w / 2 : w;
+        }
+        double farthest = 0;
+        for (const auto& e : levels[i]["units"]) {
+            farthest = std::max(farthest, e["xx"].get<double>());
+            for (const auto& c : e.value("childs", json::array()))
+                if (c.is_object()) farthest = std::max(farthest, c["xx"].get<double>());
+        }
+        EXPECT_GE(end, farthest + half_view) << "level " << i + 1 << ": " << strips.size() << " strips";
+    }
 }
 
 TEST(GameData, ShippedLevelList) {
