@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
     cl.data_dir = a.data_dir;
     cl.seed = a.seed;
     cl.lang = "en";
+    // Nothing is looked at; a small surface keeps the screens between battles cheap.
+    cl.window_w = 256;
+    cl.window_h = 144;
     framework::GameOptions options;
     options.paths = engine::Paths::from_command_line(cl, argv[0]);
     options.device_language = "en";
@@ -169,7 +172,7 @@ int main(int argc, char** argv) {
     if (std::getenv("CAMPAIGN_PROFILE")) o.profile_log = &std::cerr;
     if (a.idle_check) {
         const std::string self = fs::canonical("/proc/self/exe").string();
-        o.idle_probe = [&](int level) { return idle_battle(self, a, save.path, level); };
+        o.idle_probe = [self, &a, &save](int level) { return idle_battle(self, a, save.path, level); };
     }
     devtools::CampaignPlayer player(runtime, game, o);
     const devtools::CampaignSummary s = player.play(std::cout);

@@ -87,24 +87,28 @@ def place_columns(entries, x, units):
     return x
 
 
-def make_level(cfg, n, bg_width):
+def make_level(cfg, n, bg_width, extra=0):
+    """Level n; `extra` more melee units, one in each of the first points, lift a level whose
+    random draw came out weaker than the one before."""
     rng = random.Random(7919 * n)
     melee_kinds = ["swordsman"] + (["spearman"] if n > 5 else []) + (["horseman"] if n > 15 else [])
     ranged_kinds = ["archer"] + (["mage"] if n > 10 else [])
-    points = 2 + math.ceil(n * 0.4)
-    per_point = 2 + n // 12
+    # Enough points, each with a wall at every third, that even level 1 is a fight of more than
+    # forty seconds that needs the army, not a walk to the palisade.
+    points = 3 + math.ceil(n * 0.4) + (1 if n <= 2 else 0)
+    per_point = 2 + n // 12 + (1 if n <= 10 else 0)
     wall_lvl = 0 if n < 10 else 1
     tower_lvl = min(3, n // 15)
     s = strength(n)
     units, walls, towers = [], [], []
     x = 1500
     for p in range(points):
-        count = per_point + rng.randint(0, 1)
+        count = per_point + rng.randint(0, 1) + (1 if p < extra else 0)
         n_ranged = count // 3
         melee = [rng.choice(melee_kinds) for _ in range(count - n_ranged)]
         ranged = [rng.choice(ranged_kinds) for _ in range(n_ranged)]
         x = place_columns(units, x, [lambda xx, yy, k=k: unit_entry(cfg, k, n, xx, yy) for k in melee])
-        if n >= 3 and p % 3 == 2:
+        if p % 3 == 2:
             before, after = WALL_SPACE[wall_lvl]
             x += before
             hp = cfg["wall"]["parameters"][wall_lvl]["health_point"]
@@ -179,7 +183,14 @@ def summary(level):
 def main():
     cfg = json.loads((DATA / "enemy_unit_parameters.json").read_text())
     bg_width = strip_width()
-    levels = [make_level(cfg, n, bg_width) for n in range(1, LEVELS + 1)]
+    levels = []
+    for n in range(1, LEVELS + 1):
+        level, extra = make_level(cfg, n, bg_width), 0
+        # total hit points never fall from one level to the next
+        while levels and summary(level)[0] < summary(levels[-1])[0]:
+            extra += 1
+            level = make_level(cfg, n, bg_width, extra)
+        levels.append(level)
     # one level a line keeps the file small and its diffs readable
     lines = ",\n".join(json.dumps(lv, separators=(",", ":")) for lv in levels)
     (DATA / "level_settings.json").write_text("[\n" + lines + "\n]\n")

@@ -322,13 +322,20 @@ void CampaignPlayer::equip() {
     to_map();
 }
 
+// The map's badges say where something waits; a plain player opens only those screens.
 void CampaignPlayer::spend() {
     dismiss_popups();
     to_map();
+    const framework::FrameworkState& fw = game_.fw;
     train_stats();
-    buy_squads();
-    shop();
-    equip();
+    if (progression::army_badge_flag(fw)) buy_squads();
+    bool bought = false;
+    if (progression::shop_badge_flag(fw)) {
+        const std::size_t before = fw.user_params.list("inventory").size();
+        shop();
+        bought = fw.user_params.list("inventory").size() != before;
+    }
+    if (bought || progression::commander_badge(fw)) equip();
 }
 
 // Every owned kind on the cart, the cart enlarged when the next squad has no room.
