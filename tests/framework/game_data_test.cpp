@@ -228,15 +228,8 @@ TEST(GameData, ShippedLevelList) {
         }
         EXPECT_EQ(bosses, 1);
     }
-    // Difficulty rises: every block of ten levels is harder than the one before, and so is the pay.
-    for (std::size_t b = 1; b < 5; ++b) {
-        double before = 0, now = 0;
-        for (std::size_t i = 0; i < 10; ++i) {
-            before += hp_of[(b - 1) * 10 + i];
-            now += hp_of[b * 10 + i];
-        }
-        EXPECT_GT(now, before) << "block " << b;
-    }
+    // Difficulty rises: no level has fewer enemy hit points than the one before, and the pay rises too.
+    for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_GE(hp_of[i], hp_of[i - 1]) << "level " << i + 1;
     EXPECT_GT(hp_of[49], 10 * hp_of[0]);
     for (std::size_t i = 1; i < levels.size(); ++i)
         EXPECT_GE(levels[i]["rewards"]["win_gold"].get<double>(),
