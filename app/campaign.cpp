@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
     options.offline = true;
     engine::Runtime runtime(cl, options.paths.data_dir());
     if (!runtime.ok()) return 1;
+    // Nothing here reads the window's events, so an interrupt must end the run as it would any tool.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     runtime.set_save_dir(options.paths.save_dir());
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);

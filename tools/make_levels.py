@@ -57,6 +57,17 @@ def strength(n):
     return 1 + 0.06 * (n - 1)
 
 
+# Enemies hit harder than their hit points grow, so that the first squads alone are worn down and
+# the cards decide the battle.
+DAMAGE_FACTOR = 1.3
+
+
+def level_time(n):
+    """The timer: about a third more than the campaign player needs with its cards, so a battle
+    fought without them runs out of time."""
+    return round(1.35 * (44 + 2.8 * n))
+
+
 def unit_entry(cfg, kind, n, x, y):
     params = cfg[kind]["parameters"]
     s = strength(n)
@@ -68,7 +79,7 @@ def unit_entry(cfg, kind, n, x, y):
             "health_point": round(base["health_point"] * s),
             "move_speed": base["move_speed"],
             "attack_cd": secs(base["attack_cd"]),
-            "damage": round(base["damage"] * s, 1),
+            "damage": round(base["damage"] * s * DAMAGE_FACTOR, 1),
         },
     }
 
@@ -153,7 +164,7 @@ def make_level(cfg, n, bg_width, extra=0):
     }
     return {
         "units": units + [boss] + walls + towers,
-        "time": 120 + 4 * n,
+        "time": level_time(n),
         "rewards": rewards,
         "backgrounds": backgrounds,
     }

@@ -202,15 +202,10 @@ bool CampaignPlayer::to_map() {
     return reach("menu");
 }
 
-template <class Button>
-static Button* first_of(engine::World& w) {
-    return w.first<Button>();
-}
-
 void CampaignPlayer::train_stats() {
     if (!progression::can_spend_point(game_.fw)) return;
-    if (!tap(first_of<progression::btn_skeleton>(game_.world)) || !reach("skeleton_equip")) return;
-    if (!tap(first_of<progression::btn_stats>(game_.world)) || !reach("sk_stats_upgr")) return;
+    if (!tap(game_.world.first<progression::btn_skeleton>()) || !reach("skeleton_equip")) return;
+    if (!tap(game_.world.first<progression::btn_stats>()) || !reach("sk_stats_upgr")) return;
     // health and damage twice as often as magic
     for (int guard = 0; guard < 200 && progression::can_spend_point(game_.fw); ++guard) {
         std::string want;
@@ -233,7 +228,7 @@ void CampaignPlayer::train_stats() {
 
 // Squads first for money, kinds for crystals; the cheapest purchase first, while it is affordable.
 void CampaignPlayer::buy_squads() {
-    if (!tap(first_of<progression::btn_squads>(game_.world)) || !reach("squad_upgrade")) return;
+    if (!tap(game_.world.first<progression::btn_squads>()) || !reach("squad_upgrade")) return;
     for (int guard = 0; guard < 60; ++guard) {
         const double money = number(game_, "money");
         const double crystals = number(game_, "crystals");
@@ -266,7 +261,7 @@ void CampaignPlayer::buy_squads() {
 
 // The shop: the cheapest affordable item, then its panel's Equip.
 void CampaignPlayer::shop() {
-    if (!tap(first_of<progression::btn_shop>(game_.world)) || !reach("crystal_shop")) return;
+    if (!tap(game_.world.first<progression::btn_shop>()) || !reach("crystal_shop")) return;
     for (int guard = 0; guard < 20; ++guard) {
         progression::shop_item_btn* best = nullptr;
         for (auto* b : game_.world.each<progression::shop_item_btn>()) {
@@ -305,7 +300,7 @@ double item_worth(const framework::FrameworkState& fw, int id) {
 
 // Each roll of the equipment screen turned to its best item, a tap on the next cell at a time.
 void CampaignPlayer::equip() {
-    if (!tap(first_of<progression::btn_skeleton>(game_.world)) || !reach("skeleton_equip")) return;
+    if (!tap(game_.world.first<progression::btn_skeleton>()) || !reach("skeleton_equip")) return;
     for (auto* roll : game_.world.each<progression::eq_item_roll>()) {
         for (int guard = 0; guard < 40; ++guard) {
             int best = 0;
@@ -388,9 +383,9 @@ void CampaignPlayer::fill_cart() {
 
 bool CampaignPlayer::start_battle() {
     to_map();
-    if (!tap(first_of<progression::btn_game>(game_.world)) || !reach("unit_sel")) return false;
+    if (!tap(game_.world.first<progression::btn_game>()) || !reach("unit_sel")) return false;
     fill_cart();
-    if (!tap(first_of<progression::go_game_btn>(game_.world))) return false;
+    if (!tap(game_.world.first<progression::go_game_btn>())) return false;
     return reach("main_game");
 }
 
