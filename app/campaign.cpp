@@ -99,7 +99,7 @@ fs::path fresh_temp(const std::string& stem) {
 }
 
 // The same player on a copy of the save area, one battle with no card tapped: did it win?
-std::optional<bool> idle_battle(const std::string& self, const Args& a, const fs::path& save, int level) {
+std::optional<devtools::IdleBattle> idle_battle(const std::string& self, const Args& a, const fs::path& save, int level) {
     TempDir copy{fresh_temp("campaign-idle"), true};
     std::error_code ec;
     fs::copy(save, copy.path, fs::copy_options::recursive, ec);
@@ -117,8 +117,8 @@ std::optional<bool> idle_battle(const std::string& self, const Args& a, const fs
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     ::pclose(p);
     const auto first = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
-    if (!first.is_object() || !first.contains("won")) return std::nullopt;
-    return first["won"].get<bool>();
+    if (!first.is_object() || !first.contains("won") || !first.contains("frames")) return std::nullopt;
+    return devtools::IdleBattle{first["won"].get<bool>(), first["frames"].get<std::int64_t>()};
 }
 
 }  // namespace

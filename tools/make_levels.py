@@ -6,7 +6,8 @@ with the level number; the layout follows the level editor's conventions (spawn 
 melee then walls then ranged then towers, y between 260 and 420, walls at 310). Each level ends with
 the boss marker. The output is committed; the build does not run this script.
 
-    python3 tools/make_levels.py [--check]   # --check prints a balance summary
+    python3 tools/make_levels.py [--check]            # --check prints a balance summary
+    python3 tools/make_levels.py --times RUN...       # timers from campaign player runs first
 """
 import json
 import math
@@ -62,10 +63,27 @@ def strength(n):
 DAMAGE_FACTOR = 1.3
 
 
-def level_time(n):
-    """The timer: about a third more than the campaign player needs with its cards, so a battle
-    fought without them runs out of time."""
-    return round(1.35 * (44 + 2.8 * n))
+# The slowest won battle of each level, in seconds, over five seeds of the campaign player
+# (tools/balance_levels.sh measures it). A level's timer gives that battle a margin, so a battle
+# fought without the cards runs out of time.
+TIMES = ROOT / "tools" / "level_times.json"
+TIME_MARGIN = 1.3
+
+
+def level_time(n, measured):
+    t = measured.get(str(n))
+    return math.ceil(TIME_MARGIN * t) if t else round(1.35 * (44 + 2.8 * n))
+
+
+def measured_times(runs):
+    """The slowest won battle per level in the campaign player's output files."""
+    slowest = {}
+    for run in runs:
+        for line in pathlib.Path(run).read_text().splitlines():
+            b = json.loads(line) if line.startswith("{") else {}
+            if b.get("won"):
+                slowest[str(b["level"])] = max(slowest.get(str(b["level"]), 0), round(b["frames"] / 60, 1))
+    return slowest
 
 
 def unit_entry(cfg, kind, n, x, y):
@@ -98,7 +116,7 @@ def place_columns(entries, x, units):
     return x
 
 
-def make_level(cfg, n, bg_width, extra=0):
+def make_level(cfg, n, bg_width, measured, extra=0):
     """Level n; `extra` more melee units, one in each of the first points, lift a level whose
     random draw came out weaker than the one before."""
     rng = random.Random(7919 * n)
@@ -164,7 +182,7 @@ def make_level(cfg, n, bg_width, extra=0):
     }
     return {
         "units": units + [boss] + walls + towers,
-        "time": level_time(n),
+        "time": level_time(n, measured),
         "rewards": rewards,
         "backgrounds": backgrounds,
     }
@@ -193,14 +211,18 @@ def summary(level):
 
 def main():
     cfg = json.loads((DATA / "enemy_unit_parameters.json").read_text())
+    if "--times" in sys.argv:
+        runs = sys.argv[sys.argv.index("--times") + 1:]
+        TIMES.write_text(json.dumps(measured_times(runs), indent=0) + "\n")
+    measured = json.loads(TIMES.read_text()) if TIMES.exists() else {}
     bg_width = strip_width()
     levels = []
     for n in range(1, LEVELS + 1):
-        level, extra = make_level(cfg, n, bg_width), 0
+        level, extra = make_level(cfg, n, bg_width, measured), 0
         # total hit points never fall from one level to the next
         while levels and summary(level)[0] < summary(levels[-1])[0]:
             extra += 1
-            level = make_level(cfg, n, bg_width, extra)
+            level = make_level(cfg, n, bg_width, measured, extra)
         levels.append(level)
     # one level a line keeps the file small and its diffs readable
     lines = ",\n".join(json.dumps(lv, separators=(",", ":")) for lv in levels)

@@ -567,7 +567,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
         while (!won && attempt < options_.max_tries) {
             ++attempt;
             spend();
-            std::optional<bool> idle;
+            std::optional<IdleBattle> idle;
             if (attempt == 1 && options_.idle_probe && level >= 2) idle = options_.idle_probe(level);
             const double lvl_before = number(game_, "cur_lvl");
             if (!start_battle()) {
@@ -579,7 +579,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
                 engine::log_error("campaign: the battle opened level " +
                                   std::to_string(battle::battle_ctrl(w)->state().cur_lvl + 1));
             BattleLine line = fight(level, attempt);
-            line.idle_won = idle;
+            line.idle = idle;
             won = line.won && number(game_, "cur_lvl") > lvl_before;
             ++sum.battles;
             sum.frames += line.frames;
@@ -587,7 +587,10 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
                                         {"won", line.won},         {"frames", line.frames},
                                         {"money", line.money},     {"crystals", line.crystals},
                                         {"commander_hp", std::round(line.commander_hp)}};
-            if (line.idle_won) j["idle_won"] = *line.idle_won;
+            if (line.idle) {
+                j["idle_won"] = line.idle->won;
+                j["idle_frames"] = line.idle->frames;
+            }
             out << j.dump() << std::endl;
             if (options_.profile_log) *options_.profile_log << profile().dump() << std::endl;
         }

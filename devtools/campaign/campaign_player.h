@@ -22,15 +22,21 @@ struct Game;
 
 namespace devtools {
 
+// A battle fought without card taps: its result and length.
+struct IdleBattle {
+    bool won = false;
+    std::int64_t frames = 0;
+};
+
 struct CampaignOptions {
     std::uint64_t seed = 1;
     int first_level = 1;  // 1-based, inclusive
     int last_level = 50;
     int max_tries = 10;   // a level still lost after this many tries ends the campaign
     bool tap_cards = true;
-    // Before each level's first try, a battle without card taps from a copy of the save area;
-    // its result is printed as "idle_won".
-    std::function<std::optional<bool>(int level)> idle_probe;
+    // Before each level's first try from level 2 on, a battle without card taps from a copy of the
+    // save area; printed as "idle_won" and "idle_frames".
+    std::function<std::optional<IdleBattle>(int level)> idle_probe;
     // When set, the army, stats, items and cart after each battle, a JSON line each.
     std::ostream* profile_log = nullptr;
 };
@@ -44,7 +50,7 @@ struct BattleLine {
     double money = 0;
     double crystals = 0;
     double commander_hp = 0;
-    std::optional<bool> idle_won;
+    std::optional<IdleBattle> idle;
 };
 
 struct CampaignSummary {

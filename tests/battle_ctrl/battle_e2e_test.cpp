@@ -39,13 +39,16 @@ class BattleE2eTest : public ::testing::Test {
 };
 
 TEST_F(BattleE2eTest, LevelOneRunsToItsEndTheSameWayTwice) {
-    const nlohmann::json a = battle(0, 7700, "a");
-    const nlohmann::json b = battle(0, 7700, "b");
+    std::ifstream list(fs::path(GAME_TEST_DATA_DIR) / "main_game" / "level_settings.json");
+    const int time = nlohmann::json::parse(list, nullptr, false)[0]["time"].get<int>();
+    const int frames = (time + 5) * 60;
+    const nlohmann::json a = battle(0, frames, "a");
+    const nlohmann::json b = battle(0, frames, "b");
     ASSERT_TRUE(a.contains("battle")) << a.dump();
     EXPECT_EQ(a["scene"], "main_game");
-    EXPECT_EQ(a["battle"]["win"], 0);  // the time-out: 124 s after the first second shown
-    EXPECT_GT(a["battle"]["frame"].get<int>(), 124 * 60);
-    EXPECT_LT(a["battle"]["frame"].get<int>(), 7700);
+    EXPECT_EQ(a["battle"]["win"], 0);  // the time-out: the level's time after the first second shown
+    EXPECT_GT(a["battle"]["frame"].get<int>(), time * 60);
+    EXPECT_LT(a["battle"]["frame"].get<int>(), frames);
     EXPECT_EQ(a.dump(), b.dump());
 }
 
