@@ -1,27 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/run_game.h"
 
 namespace {
 
 // The campaign player over the first levels from an empty save area: every battle line is well
 // formed, each level is won within three tries, and the summary agrees with the lines.
 TEST(Campaign, TheFirstFiveLevelsArePlayedThroughAndWon) {
-    const std::string cmd = std::string("'") + CAMPAIGN_BINARY + "' --seed 3 --levels 5 --max-tries 3 --data '" +
-                            GAME_TEST_DATA_DIR + "' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const test_support::CommandOutput r = test_support::run_command(
+        std::string("'") + CAMPAIGN_BINARY + "' --seed 3 --levels 5 --max-tries 3 --data '" + GAME_TEST_DATA_DIR +
+        "' 2>/dev/null");
+    EXPECT_TRUE(r.ok) << r.out;
+    const std::string& out = r.out;
     std::vector<nlohmann::json> lines;
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);) {
