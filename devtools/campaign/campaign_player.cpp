@@ -508,22 +508,24 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
     line.level = level;
     line.attempt = attempt;
     engine::World& w = game_.world;
-    battle::main_game_ctrl* ctrl = battle::battle_ctrl(w);
     const std::int64_t start = w.frame();
     walking_ = striking_ = false;
     card_wait_ = 0;
     set_drawing(false);
     double hp = 0;
-    while (ctrl && !ctrl->result && w.frame() - start < kBattleFrameLimit && battle::battle_ctrl(w) == ctrl) {
+    // The controller is looked up every frame: a battle that leaves its scene takes it along.
+    auto ctrl = [&w] { return battle::battle_ctrl(w); };
+    while (ctrl() && !ctrl()->result && w.frame() - start < kBattleFrameLimit) {
         battle_frame();
-        if (auto* c = w.get<battle::skeleton>(ctrl->state().commander)) hp = std::max(0.0, c->cur_hp);
+        if (ctrl())
+            if (auto* c = w.get<battle::skeleton>(ctrl()->state().commander)) hp = std::max(0.0, c->cur_hp);
     }
     release(kStickTouch);
     release(kStrikeTouch);
     frame();
-    if (ctrl && ctrl->result) {
-        line.won = ctrl->result->win == 1;
-        line.frames = ctrl->result->frame - start;
+    if (ctrl() && ctrl()->result) {
+        line.won = ctrl()->result->win == 1;
+        line.frames = ctrl()->result->frame - start;
     } else {
         line.frames = w.frame() - start;
     }
