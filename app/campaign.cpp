@@ -140,13 +140,12 @@ int main(int argc, char** argv) {
 
     engine::CommandLine cl;
     cl.headless = true;
+    // Frames are stepped, never drawn: the screens still load their pictures, so touches find them.
+    cl.no_draw = true;
     cl.save_dir = save.path.string();
     cl.data_dir = a.data_dir;
     cl.seed = a.seed;
     cl.lang = "en";
-    // Nothing is looked at; a small surface keeps the screens between battles cheap.
-    cl.window_w = 256;
-    cl.window_h = 144;
     framework::GameOptions options;
     options.paths = engine::Paths::from_command_line(cl, argv[0]);
     options.device_language = "en";

@@ -74,33 +74,14 @@ CampaignPlayer::CampaignPlayer(engine::Runtime& runtime, framework::Game& game, 
     };
 }
 
-CampaignPlayer::~CampaignPlayer() { set_drawing(true); }
+CampaignPlayer::~CampaignPlayer() = default;
 
 // Frames -------------------------------------------------------------------------------------
 
-void CampaignPlayer::frame() {
-    game_.world.run_frame();
-    if (!drawing_) ++battle_frames_;
-}
+void CampaignPlayer::frame() { game_.world.run_frame(); }
 
 void CampaignPlayer::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
-}
-
-// The battle's logic alone: nothing reaches the renderer while it is off.
-void CampaignPlayer::set_drawing(bool on) {
-    if (on == drawing_) return;
-    drawing_ = on;
-    game_.runtime = on ? &runtime_ : nullptr;
-    if (on) {
-        // the runtime's own hooks back, then ours for the input again
-        auto input = game_.world.hooks.input;
-        runtime_.attach(game_.world);
-        game_.world.hooks.input = input;
-    } else {
-        auto& h = game_.world.hooks;
-        h.before_draw = h.before_gui = h.after_draw = h.present = nullptr;
-    }
 }
 
 std::string CampaignPlayer::scene() const { return game_.world.scene_name(); }
@@ -489,7 +470,6 @@ void CampaignPlayer::battle_frame() {
 }
 
 void CampaignPlayer::leave_level_end() {
-    set_drawing(true);
     engine::World& w = game_.world;
     for (int i = 0; i < 1200; ++i) {
         dismiss_popups();
@@ -511,7 +491,6 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
     const std::int64_t start = w.frame();
     walking_ = striking_ = false;
     card_wait_ = 0;
-    set_drawing(false);
     double hp = 0;
     // The controller is looked up every frame: a battle that leaves its scene takes it along.
     auto ctrl = [&w] { return battle::battle_ctrl(w); };

@@ -82,7 +82,6 @@ class CampaignPlayer {
     // Frames ---------------------------------------------------------------------------------
     void frame();
     void frames(int n);
-    void set_drawing(bool on);
     std::string scene() const;
     bool settled() const;
     bool settle(int limit = 600);
@@ -117,8 +116,6 @@ class CampaignPlayer {
     CampaignOptions options_;
     std::mt19937_64 rng_;
     std::vector<Touch> queued_;
-    bool drawing_ = true;
-    std::int64_t battle_frames_ = 0;
     // Battle hands.
     bool walking_ = false;
     bool striking_ = false;
