@@ -64,10 +64,10 @@ DAMAGE_FACTOR = 1.3
 
 
 # The slowest won battle of each level, in seconds, over five seeds of the campaign player
-# (tools/balance_levels.sh measures it). A level's timer gives that battle a fifth more, so a battle
+# (tools/balance_levels.sh measures it). A level's timer gives that battle a tenth more, so a battle
 # fought without the cards runs out of time.
 TIMES = ROOT / "tools" / "level_times.json"
-TIME_MARGIN = 1.2
+TIME_MARGIN = 1.1
 
 
 def level_time(n, measured):

@@ -25,17 +25,6 @@
 #include "framework/scenes/swap_room.h"
 #include "framework/touch/mtPool.h"
 #include "framework/touch/touch_input.h"
-#include "progression/army_select/go_game_btn.h"
-#include "progression/army_select/sel_inv_ctrl.h"
-#include "progression/cart_grid/sel_grid.h"
-#include "progression/cart_grid/sel_unit.h"
-#include "progression/equipment/eq_item_roll.h"
-#include "progression/equipment/equip_rules.h"
-#include "progression/equipment/item_info.h"
-#include "progression/roster/card_buttons.h"
-#include "progression/shop/shop_item_btn.h"
-#include "progression/stats/stats_upgr_ctrl.h"
-#include "progression/world_map/map_buttons.h"
 
 namespace devtools {
 namespace {
@@ -44,8 +33,6 @@ namespace {
 constexpr double kStrikeReach = 110;
 // Battles longer than this are given up (the level's timer ends them long before).
 constexpr std::int64_t kBattleFrameLimit = 60 * 60 * 12;
-
-double number(const framework::Game& g, const char* key) { return g.fw.user_params.number(key, 0); }
 
 }  // namespace
 
@@ -77,6 +64,8 @@ CampaignPlayer::CampaignPlayer(engine::Runtime& runtime, framework::Game& game, 
 CampaignPlayer::~CampaignPlayer() = default;
 
 // Frames -------------------------------------------------------------------------------------
+
+double CampaignPlayer::saved(const char* key) const { return game_.fw.user_params.number(key, 0); }
 
 void CampaignPlayer::frame() { game_.world.run_frame(); }
 
@@ -156,218 +145,6 @@ void CampaignPlayer::back_key() {
     frame();
     runtime_.input().key_up(SDLK_ESCAPE);
     frame();
-}
-
-// Screens ------------------------------------------------------------------------------------
-
-// Popups that wait for an OK (a new unit, a new item) are answered.
-void CampaignPlayer::dismiss_popups() {
-    for (int i = 0; i < 5; ++i) {
-        auto oks = game_.world.each<battle::lvl_end_ok_btn>();
-        if (oks.empty()) return;
-        tap(oks.front());
-        frames(12);
-    }
-}
-
-bool CampaignPlayer::to_map() {
-    for (int i = 0; i < 4 && scene() != "menu"; ++i) {
-        settle();
-        if (scene() == "menu") break;
-        back_key();
-        settle();
-    }
-    if (scene() != "menu") {
-        framework::room_goto_ext(game_.world, framework::room::menu);
-    }
-    return reach("menu");
-}
-
-void CampaignPlayer::train_stats() {
-    if (!progression::can_spend_point(game_.fw)) return;
-    if (!tap(game_.world.first<progression::btn_skeleton>()) || !reach("skeleton_equip")) return;
-    if (!tap(game_.world.first<progression::btn_stats>()) || !reach("sk_stats_upgr")) return;
-    // health and damage twice as often as magic
-    for (int guard = 0; guard < 200 && progression::can_spend_point(game_.fw); ++guard) {
-        std::string want;
-        double lowest = 1e18;
-        for (const auto& [stat, weight] : {std::pair{"health", 2.0}, {"damage", 2.0}, {"magic", 1.0}}) {
-            const double v = game_.fw.sk_stats.number(stat, 0) / weight;
-            if (v < lowest) {
-                lowest = v;
-                want = stat;
-            }
-        }
-        progression::stats_plus_btn* b = nullptr;
-        for (auto* p : game_.world.each<progression::stats_plus_btn>())
-            if (p->stat == want) b = p;
-        if (!tap(b)) break;
-        frames(12);
-    }
-    to_map();
-}
-
-// Squads first for money, kinds for crystals; the cheapest purchase first, while it is affordable.
-void CampaignPlayer::buy_squads() {
-    if (!tap(game_.world.first<progression::btn_squads>()) || !reach("squad_upgrade")) return;
-    for (int guard = 0; guard < 60; ++guard) {
-        const double money = number(game_, "money");
-        const double crystals = number(game_, "crystals");
-        const framework::touchable* best = nullptr;
-        double best_price = 0;
-        for (auto* b : game_.world.each<progression::sq_upgr_btn_buy>()) {
-            const double p = battle::get_unit_price(b->type);
-            if (p <= crystals && (!best || p < best_price) && b->touch_box()) {
-                best = b;
-                best_price = p;
-            }
-        }
-        if (!best) {
-            for (auto* b : game_.world.each<progression::sq_upgr_btn_upgr>()) {
-                if (b->price <= 0 || b->price > money || !b->touch_box()) continue;
-                if (!best || b->price < best_price) {
-                    best = b;
-                    best_price = b->price;
-                }
-            }
-        }
-        if (!best) break;
-        const double before = money + crystals;
-        tap(best);
-        frames(14);
-        if (number(game_, "money") + number(game_, "crystals") == before) break;
-    }
-    to_map();
-}
-
-// The shop: the cheapest affordable item, then its panel's Equip.
-void CampaignPlayer::shop() {
-    if (!tap(game_.world.first<progression::btn_shop>()) || !reach("crystal_shop")) return;
-    for (int guard = 0; guard < 20; ++guard) {
-        progression::shop_item_btn* best = nullptr;
-        for (auto* b : game_.world.each<progression::shop_item_btn>()) {
-            if (!b->can_buy() || !b->touch_box()) continue;
-            if (!best || b->price < best->price) best = b;
-        }
-        if (!best) break;
-        // the lower part of the button buys
-        const auto box = *best->touch_box();
-        const double spent_before = number(game_, "money") + number(game_, "crystals");
-        tap_at((box.left + box.right) / 2, box.bottom - 8);
-        frames(14);
-        if (number(game_, "money") + number(game_, "crystals") == spent_before) break;
-        if (auto* panel = game_.world.first<progression::item_info>()) {
-            auto* equip = game_.world.get<progression::item_info_btn>(panel->btn_equip);
-            auto* cont = game_.world.get<progression::item_info_btn>(panel->btn_continue);
-            tap(equip ? equip : cont);
-            frames(14);
-        }
-    }
-    to_map();
-}
-
-namespace {
-
-// What an item is worth to a plain player: its bonuses, and a spell.
-double item_worth(const framework::FrameworkState& fw, int id) {
-    if (id < 0 || id >= static_cast<int>(fw.item_pool.size())) return 0;
-    const framework::item_record& it = fw.item_pool[static_cast<std::size_t>(id)];
-    double v = 0;
-    for (const auto& [k, p] : it.params) v += p;
-    return v + (it.skill >= 0 ? 10 : 0);
-}
-
-}  // namespace
-
-// Each roll of the equipment screen turned to its best item, a tap on the next cell at a time.
-void CampaignPlayer::equip() {
-    if (!tap(game_.world.first<progression::btn_skeleton>()) || !reach("skeleton_equip")) return;
-    for (auto* roll : game_.world.each<progression::eq_item_roll>()) {
-        for (int guard = 0; guard < 40; ++guard) {
-            int best = 0;
-            for (int i = 0; i < static_cast<int>(roll->list.size()); ++i)
-                if (item_worth(game_.fw, roll->list[i]) > item_worth(game_.fw, roll->list[best])) best = i;
-            if (best == roll->sel_idx) break;
-            const int before = roll->sel_idx;
-            const double dy = best > roll->sel_idx ? progression::kCellStep : -progression::kCellStep;
-            tap_at(roll->x, progression::kSelectY + dy);
-            frames(3);
-            if (roll->sel_idx == before) break;
-        }
-    }
-    to_map();
-}
-
-// The map's badges say where something waits; a plain player opens only those screens.
-void CampaignPlayer::spend() {
-    dismiss_popups();
-    to_map();
-    const framework::FrameworkState& fw = game_.fw;
-    train_stats();
-    if (progression::army_badge_flag(fw)) buy_squads();
-    bool bought = false;
-    if (progression::shop_badge_flag(fw)) {
-        const std::size_t before = fw.user_params.list("inventory").size();
-        shop();
-        bought = fw.user_params.list("inventory").size() != before;
-    }
-    if (bought || progression::commander_badge(fw)) equip();
-}
-
-// Every owned kind on the cart, the cart enlarged when the next squad has no room.
-void CampaignPlayer::fill_cart() {
-    engine::World& w = game_.world;
-    for (int guard = 0; guard < 30; ++guard) {
-        progression::sel_grid* cart = w.first<progression::sel_grid>();
-        if (!cart) return;
-        progression::sel_unit_img* icon = nullptr;
-        for (auto* i : w.each<progression::sel_unit_img>())
-            if (!i->squad_exists() && i->touch_box()) {
-                icon = i;
-                break;
-            }
-        if (!icon) return;
-        const auto size = progression::get_unit_grid_size(icon->unit_type);
-        if (!size) return;
-        const int cols = static_cast<int>(cart->grid.size());
-        std::optional<progression::Cell> spot;
-        for (int c = 0; c < cols && !spot; ++c)
-            for (int r = 0; r < static_cast<int>(cart->grid[c].size()) && !spot; ++r) {
-                bool fits = true;
-                for (int dc = 0; dc < size->width && fits; ++dc)
-                    for (int dr = 0; dr < size->height && fits; ++dr)
-                        fits = cart->cell_at(c + dc, r + dr) == progression::kCellFree;
-                if (fits) spot = progression::Cell{c, r};
-            }
-        if (!spot) {
-            const progression::CartLayout l = cart->layout();
-            if (!l.price || *l.price > number(game_, "money")) return;
-            const double cs = progression::sel_grid_size * cart->scale;
-            const double before = number(game_, "money");
-            if (l.column_for_sale)
-                tap_at(cart->left() + progression::kCartSquare - cs / 2, cart->top() + cs / 2);
-            else
-                tap_at(cart->left() + cs / 2, cart->top() + progression::kCartSquare - cs / 2);
-            frames(progression::kCartEaseFrames + 4);
-            if (number(game_, "money") == before) return;
-            continue;
-        }
-        const auto box = *icon->touch_box();
-        const double cs = cart->cell_size();
-        const double tx = cart->left() + (spot->at(0) + size->width / 2.0) * cs;
-        const double ty = cart->top() + (spot->at(1) + size->height / 2.0) * cs;
-        const std::size_t placed = progression::placed_unit_types(w).size();
-        drag((box.left + box.right) / 2, (box.top + box.bottom) / 2, tx, ty);
-        if (progression::placed_unit_types(w).size() == placed) return;
-    }
-}
-
-bool CampaignPlayer::start_battle() {
-    to_map();
-    if (!tap(game_.world.first<progression::btn_game>()) || !reach("unit_sel")) return false;
-    fill_cart();
-    if (!tap(game_.world.first<progression::go_game_btn>())) return false;
-    return reach("main_game");
 }
 
 // Battle -------------------------------------------------------------------------------------
@@ -511,8 +288,8 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
     line.commander_hp = hp;
     // The level end pays and saves before its buttons come.
     leave_level_end();
-    line.money = number(game_, "money");
-    line.crystals = number(game_, "crystals");
+    line.money = saved("money");
+    line.crystals = saved("crystals");
     return line;
 }
 
@@ -550,7 +327,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
             spend();
             std::optional<IdleBattle> idle;
             if (attempt == 1 && options_.idle_probe && level >= 2) idle = options_.idle_probe(level);
-            const double lvl_before = number(game_, "cur_lvl");
+            const double lvl_before = saved("cur_lvl");
             if (!start_battle()) {
                 engine::log_error("campaign: level " + std::to_string(level) + " did not open (scene " + scene() +
                                   ")");
@@ -561,7 +338,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
                                   std::to_string(battle::battle_ctrl(w)->state().cur_lvl + 1));
             BattleLine line = fight(level, attempt);
             line.idle = idle;
-            won = line.won && number(game_, "cur_lvl") > lvl_before;
+            won = line.won && saved("cur_lvl") > lvl_before;
             ++sum.battles;
             sum.frames += line.frames;
             nlohmann::ordered_json j = {{"level", line.level},     {"try", line.attempt},

@@ -79,6 +79,9 @@ class CampaignPlayer {
         bool move;
     };
 
+    // A number of the saved user parameters (money, crystals, the level).
+    double saved(const char* key) const;
+
     // Frames ---------------------------------------------------------------------------------
     void frame();
     void frames(int n);
@@ -104,7 +107,8 @@ class CampaignPlayer {
     void buy_squads();
     void shop();
     void equip();
-    void fill_cart();
+    bool fill_cart();
+    bool to_army_selection();
     bool start_battle();
     BattleLine fight(int level, int attempt);
     void battle_frame();
@@ -120,6 +124,10 @@ class CampaignPlayer {
     bool walking_ = false;
     bool striking_ = false;
     int card_wait_ = 0;
+    // The last army selection left an owned kind off the cart.
+    bool cart_short_ = false;
+    // Money waits for the cart's next cells.
+    bool saving_ = false;
 };
 
 }  // namespace devtools
