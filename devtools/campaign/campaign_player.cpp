@@ -319,6 +319,13 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
         engine::log_error("campaign: the world map never came (scene " + scene() + ")");
         return sum;
     }
+    // The lines name the level the game plays: the save area must be where the run begins.
+    const int next = static_cast<int>(std::max(0.0, saved("cur_lvl"))) + 1;
+    if (next != options_.first_level) {
+        engine::log_error("campaign: the save area is at level " + std::to_string(next) + ", not " +
+                          std::to_string(options_.first_level));
+        options_.last_level = 0;
+    }
     for (int level = options_.first_level; level <= options_.last_level; ++level) {
         bool won = false;
         int attempt = 0;
