@@ -89,6 +89,10 @@ void main_game_ctrl::set_camera_x(double cx) {
         r->set_camera(cx, view_y(), game_width(), game_height());
 }
 
+void main_game_ctrl::room_start() {
+    if (built_) set_camera_x(camera_x_);
+}
+
 double main_game_ctrl::screen_fixed_x(double creation_x) const {
     return camera_x_ + (creation_x - view_x());
 }

@@ -48,6 +48,8 @@ class main_game_ctrl final : public engine::Instance, public framework::after_re
     // Frame timer 0: the pause on resume.
     void on_alarm(int index) override;
     void after_resume() override { alarm[0] = 1; }
+    // Every scene starts with the plain view; back from the pause, the battle takes its camera again.
+    void room_start() override;
     void room_end() override;
     void clean_up() override;
 

@@ -51,6 +51,12 @@ void global_ctrl::clean_up() {
     free_shared_texts(game_of(*this));
 }
 
+// A scene that moves the camera (the battle, the editor) leaves it moved; every scene starts from
+// the plain view, and one that moves it again does so in its own start.
+void global_ctrl::room_start() {
+    setup_view(world());
+}
+
 // Scenes reached by name only (the start, the pass-through) are never a scene to go back to.
 void global_ctrl::room_end() {
     if (world().scene_name() == kFreeResScene || world().scene_number() < 0) return;

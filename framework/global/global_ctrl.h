@@ -23,6 +23,7 @@ class global_ctrl final : public engine::Instance {
   public:
     void create() override;
     void user(int message) override;
+    void room_start() override;
     void room_end() override;
     void async(const engine::AsyncEvent& event) override;
     void step() override;

@@ -44,6 +44,18 @@ TEST_F(PauseE2eTest, PauseButtonThenRetreatReachesTheWorldMap) {
     EXPECT_FALSE(r.contains("battle"));
 }
 
+// On a wide window, after the commander has walked and the camera followed, the pause is drawn
+// over the view and its Retreat is where it is seen (the middle of the 1730 x 575 window is scene
+// x 512 + 353).
+TEST_F(PauseE2eTest, AfterTheCameraMovedRetreatIsWhereItIsDrawnOnAWideWindow) {
+    std::ofstream(dir_ / "walk.txt") << "200 down 0 150 505\n203 move 0 225 505\n330 up 0\n"
+                                        "345 down 0 40 40\n348 up 0\n420 down 0 720 362\n422 up 0\n";
+    const nlohmann::json r = run_game("--headless --window 1730x575 --seed 5 --battle 4 --frames 700 --script '" +
+                                      (dir_ / "walk.txt").string() + "' --save-dir '" + (dir_ / "s").string() +
+                                      "'");
+    EXPECT_EQ(r["scene"], "menu") << r.dump();
+}
+
 // Paused long enough for the time-out, the battle is still running after continue.
 TEST_F(PauseE2eTest, ThePausedBattleDoesNotTimeOut) {
     const nlohmann::json r = battle("600 down 0 10 10\n601 up 0\n8000 down 0 128 91\n8001 up 0\n", 8300);
