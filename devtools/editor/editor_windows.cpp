@@ -411,6 +411,7 @@ void ed_timer_btn::press() {
 
 void name_chooser::create() {
     mt_global = 1;
+    mt_modal = 1;
     opened_at_ = world().frame();
 }
 

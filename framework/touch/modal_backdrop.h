@@ -11,6 +11,8 @@ class modal_backdrop final : public touchable {
     engine::InstanceId obj = engine::none;
     int ev = 0;
 
+    modal_backdrop() { mt_modal = 1; }
+
     // Created at the window's position, one depth below it.
     static modal_backdrop* open(engine::World& world, const engine::Instance& window, int dismiss_message);
 

@@ -1,5 +1,7 @@
 #include "framework/touch/mtPool.h"
 
+#include <vector>
+
 #include "engine/core/world.h"
 
 namespace framework {
@@ -41,9 +43,16 @@ void mtPool::dispatch(const TouchFrame& frame) {
         frame_.back_pressed = false;  // consumed: no other handler sees it
         route_back_key();
     }
+    // A press that closed a modal window was meant for that window: what the window covered never
+    // sees it, however the window took it (its close zone, a row that chooses and closes).
+    std::vector<engine::InstanceId> modal;
+    for (touchable* t : world().each<touchable>())
+        if (t->alive() && t->mt_modal == 1) modal.push_back(t->id());
     Best best;
     for (touchable* t : world().each<touchable>())
         if (t->alive() && t->mt_enable == 1) visit(*t, best);
+    for (engine::InstanceId id : modal)
+        if (!world().exists(id)) return;
     deliver_press(best);
 }
 
@@ -95,7 +104,8 @@ void mtPool::visit(touchable& t, Best& best) {
             t.mt_mouse_y = p.y;
             t.mt_over = hit ? 1 : 0;
         }
-        if (p.pressed && hit && t.depth < best.depth) best = Best{t.id(), i, t.depth};
+        // at equal depth the later target is drawn over the earlier, so it takes the press
+        if (p.pressed && hit && t.depth <= best.depth) best = Best{t.id(), i, t.depth};
         if (p.released && holds(t, i)) {
             if (hit) t.release();
             if (t.alive()) t.global_release();

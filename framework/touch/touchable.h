@@ -45,6 +45,9 @@ class touchable : public engine::Instance {
     int mt_globalDevId = kNoTouch;
     // Hit on the box of the image; kept as a field so every target reads the same rule.
     int mt_prec = 0;
+    // A modal window (or its backdrop): a press whose global handlers remove it is the window's,
+    // and the pool hands it to nothing that lay beneath.
+    int mt_modal = 0;
 
     virtual void press() {}
     virtual void release() {}

@@ -220,6 +220,40 @@ TEST_F(TouchTest, ModalBackdropTakesUncoveredTapsAndAnswersItsWindow) {
     EXPECT_EQ(g_events, std::vector<std::string>{});
 }
 
+// A window that closes from its own global press (a close zone with a backdrop, or a chooser that
+// picks a row and goes): the press was the window's, and what lay under the finger never gets it.
+TEST_F(TouchTest, APressThatClosesAModalWindowIsNotHandedOn) {
+    struct Closer : Target {
+        engine::InstanceId backdrop = engine::none;
+        void global_press() override {
+            Target::global_press();
+            world().destroy(backdrop);
+            world().destroy(this);
+        }
+    };
+    for (const bool with_backdrop : {true, false}) {
+        SCOPED_TRACE(with_backdrop ? "window with a backdrop" : "chooser marked modal");
+        g_events.clear();
+        auto* under = target<Button>("under", 100, 100, 0);
+        auto* window = target<Closer>("window", 500, 500, -100, 1);
+        if (with_backdrop)
+            window->backdrop = framework::modal_backdrop::open(world, *window, 3)->id();
+        else
+            window->mt_modal = 1;
+        frame(begin(0, 100, 100));
+        frame(end(0, 100, 100));
+        for (int i = 0; i < 12; ++i) frame({});
+        EXPECT_EQ(g_events, std::vector<std::string>{"window:gpress"});
+        EXPECT_EQ(under->clicks, 0);
+        // the next tap is the button's again
+        frame(begin(0, 100, 100));
+        frame(end(0, 100, 100));
+        for (int i = 0; i < 12; ++i) frame({});
+        EXPECT_EQ(under->clicks, 1);
+        world.destroy(under);
+    }
+}
+
 TEST(TouchHelpers, BetweenIgnoresOrderAndIncludesBounds) {
     EXPECT_EQ(framework::between(5, 10, 0), 1);
     EXPECT_EQ(framework::between(10, 10, 0), 1);
