@@ -257,7 +257,9 @@ void lvl_end_ctrl::grant_unit(framework::Game& game, const std::string& type) {
     list_of(up, "avail_units").emplace_back(type);
     fw.mark_new.set("unit", 1);
     ++badge_saves_;
-    auto* popup = world().create<lvl_end_new_unit>(x, y, kPopupDepth);
+    // Each popup lies over the one before, backdrop and all, so the OK seen is the OK pressed.
+    const int depth = kPopupDepth - 2 * world().count<lvl_end_new_unit>();
+    auto* popup = world().create<lvl_end_new_unit>(x, y, depth);
     popup->sprite_index =
         fw.sprites.loadSprite("main_game/UI/win/new_unit/" + type + ".png", "new_unit_" + type).image;
 }

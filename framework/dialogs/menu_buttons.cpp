@@ -62,9 +62,14 @@ void draw_label(const btn& b, std::int64_t label, double dx, double dy) {
 void lang_menu::create() {
     x = kFlagX;
     y = kFlagY;
+    show_language();
+}
+
+void lang_menu::show_language() {
     const FrameworkState* fw = scene_state(world());
     const std::string code = fw && is_game_language(fw->current_mod) ? fw->current_mod : std::string("en");
-    sprite_index = load(world(), "lang/spr_lang_" + code + ".png", "spr_lang_menu");
+    // one cache name per language: the picture under a single name would stay the first one
+    sprite_index = load(world(), "lang/spr_lang_" + code + ".png", "spr_lang_menu_" + code);
 }
 
 void lang_menu::press() {
@@ -78,6 +83,8 @@ void lang_menu::user(int message) {
         open_parental_gate(world(), id(), kGatePassed);
     else if (message == kGatePassed)
         room_goto_ext(world(), room::langSel, kTransitionFade, 1);
+    else if (message == kRelabelMessage)
+        show_language();
 }
 
 void btnParental::create() {

@@ -12,11 +12,14 @@ namespace framework {
 inline constexpr int kGatePassed = 14;
 
 // World-map flag of the current language: through the gate to the language scene.
-class lang_menu final : public btn {
+class lang_menu final : public btn, public MapBottomButton {
   public:
     void create() override;
     void press() override;
     void user(int message) override;
+
+  private:
+    void show_language();
 };
 
 // Through the gate to the parents' area. Its label is made again after a language switch, like

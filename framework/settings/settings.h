@@ -11,11 +11,12 @@ namespace framework {
 
 inline constexpr int kSettingsDepth = -14000;
 inline constexpr int kSettingsClose = 0;
-// What a language switch sends the world map's bottom buttons.
+// What a language switch sends the world map's controls that show the language.
 inline constexpr int kRelabelMessage = 1;
 
-// Marks the world map's labelled buttons (game, shop, commander, army, parents' area): they make
-// their labels again on kRelabelMessage after a language switch.
+// Marks the world map's controls that show the language (the labelled buttons: game, shop,
+// commander, army, parents' area; and the flag): they make their pictures again on
+// kRelabelMessage after a language switch.
 class MapBottomButton {
   public:
     virtual ~MapBottomButton() = default;

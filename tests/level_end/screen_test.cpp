@@ -216,11 +216,14 @@ TEST_F(LevelEndScreen, PopupsCloseOnePerTapAndTheBackKeyLeaves) {
     ASSERT_NE(end_battle(1, 3, {"swordsman"}), nullptr);
     ASSERT_EQ(world().count<battle::lvl_end_new_unit>(), 2);
     ASSERT_EQ(world().count<framework::modal_backdrop>(), 2);
-    // The top popup's OK.
+    // A tap on the OK seen closes the popup drawn on top: the one made last.
+    const auto popups = world().each<battle::lvl_end_new_unit>();
+    const engine::InstanceId first = popups[0]->id();
     const auto oks = world().each<battle::lvl_end_ok_btn>();
     ASSERT_EQ(oks.size(), 2u);
-    press(oks[0]);
+    press(oks[1]);
     EXPECT_EQ(world().count<battle::lvl_end_new_unit>(), 1);
+    EXPECT_TRUE(world().exists(first)) << "the OK under the top popup took the tap";
     EXPECT_EQ(world().count<battle::lvl_end_ok_btn>(), 1);
     // Next lies under the backdrop: the tap closes the popup and goes nowhere.
     press(button<battle::lvl_end_next_btn>());

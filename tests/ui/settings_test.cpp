@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/files/saved_map.h"
+#include "framework/dialogs/captcha.h"
+#include "framework/dialogs/menu_buttons.h"
 #include "framework/saved/saved_state.h"
 #include "framework/sound/volume_slider.h"
 #include "framework/text/localisation.h"
@@ -80,6 +82,7 @@ TEST_F(SettingsTest, LinksOpenTheirPagesAndTheCurrentLanguageRowDoesNothing) {
 
 TEST_F(SettingsTest, SwitchToFrenchRelabelsEverythingAtOnceAndSavesTheLanguage) {
     auto* bottom = world().create<BottomButton>(0, 0);
+    auto* flag = world().create<framework::lang_menu>(0, 0);
     const auto old_shared = g->fw.texts.spr_text;
     const auto old_links = window->arr_links;
     const auto music_label = slider(0)->label;
@@ -98,6 +101,8 @@ TEST_F(SettingsTest, SwitchToFrenchRelabelsEverythingAtOnceAndSavesTheLanguage) 
         EXPECT_FALSE(runtime->gfx().image_exists(old_shared[i]));
     }
     EXPECT_EQ(bottom->relabels, 1);
+    EXPECT_EQ(flag->sprite_index, g->fw.sprites.image("spr_lang_menu_fr")) << "the map's flag shows French";
+    EXPECT_TRUE(runtime->gfx().image_exists(flag->sprite_index));
     EXPECT_NE(slider(0)->label, music_label);
     EXPECT_EQ(slider(1)->label, sfx_label) << "\"SFX\" is not translated";
     EXPECT_NE(window->arr_links[0], old_links[0]);
@@ -137,6 +142,10 @@ TEST_F(SettingsTest, MusicVolumeIsSavedWhenTheBackKeyClosesTheWindowMidDrag) {
 }
 
 TEST_F(SettingsTest, CloseZoneBackdropAndBackKeyEachCloseTheWindowWithItsSliders) {
+    // where the world map puts its flag at 1024 x 575: under the close zone
+    auto* flag = world().create<framework::lang_menu>(0, 0, 0);
+    flag->x = 896;
+    flag->y = 140;
     const std::function<void()> ways[] = {
         [this] { tap(cx(window->close_zone()), cy(window->close_zone())); },
         [this] { tap(20, 20); },
@@ -153,6 +162,7 @@ TEST_F(SettingsTest, CloseZoneBackdropAndBackKeyEachCloseTheWindowWithItsSliders
         EXPECT_EQ(world().count<settings>(), 0) << n;
         EXPECT_EQ(world().count<sett_Volume_slider>(), 0) << n;
         EXPECT_EQ(world().count<framework::modal_backdrop>(), 0) << n;
+        EXPECT_EQ(world().count<framework::captcha>(), 0) << n << ": the tap also pressed the flag";
     }
     EXPECT_EQ(saved(framework::Saved::setting).status, engine::LoadStatus::missing)
         << "closing saves nothing";
