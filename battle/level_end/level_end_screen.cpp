@@ -16,7 +16,8 @@ namespace battle {
 namespace {
 
 constexpr double kPopupOkBelow = 150;
-constexpr double kPopupPlateAbove = 150;
+// Clear of the "Lvl N" line under the banner, which the popup would otherwise cover.
+constexpr double kPopupPlateAbove = 126;
 constexpr double kBarBelow = 42;
 constexpr double kBarLeft = 46;
 constexpr double kBarWidth = 93;

@@ -1,6 +1,7 @@
 #include "battle/pause/pause_buttons.h"
 
 #include "battle/pause/pause_ctrl.h"
+#include "battle/state/text_styles.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/scenes/scene_state.h"
@@ -22,7 +23,7 @@ void pause_choice::create() {
     engine::World& w = world();
     if (framework::FrameworkState* fw = framework::scene_state(w))
         sprite_index = fw->sprites.loadSprite("main_game/UI/pause/button.png", "spr_pause_btn_").image;
-    label = framework::render_text_fit(w, 18, framework::localize(w, key()), 6, 120, 0);
+    label = framework::render_text_fit(w, 18, framework::localize(w, key()), kInkTextStyle, 120, 0);
     if (engine::Renderer* r = framework::renderer_of(w); r && r->image_exists(label)) r->center_origin(label);
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/controls/battle_controls.h"
 #include "battle/pause/pause_buttons.h"
+#include "battle/state/text_styles.h"
 #include "engine/core/world.h"
 #include "engine/gfx/effects.h"
 #include "engine/gfx/renderer.h"
@@ -55,7 +56,7 @@ void pause_ctrl::create() {
     if (fw) pause_sounds(*fw, true);
     alarm[kRepauseTimer] = kRepauseFrames;
     mode = pause_mode::none;
-    title = framework::render_text_fit(w, 32, framework::localize(w, "pause"), 6, 200, 0);
+    title = framework::render_text_fit(w, 32, framework::localize(w, "pause"), kInkTextStyle, 200, 0);
     if (engine::Renderer* r = framework::renderer_of(w)) {
         if (r->image_exists(title)) r->center_origin(title);
         screenshot = r->capture_screen();

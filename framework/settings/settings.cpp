@@ -24,7 +24,8 @@ constexpr std::uint32_t kNameColour = engine::make_rgb(64, 64, 64);
 constexpr int kLinkSize = 28;
 constexpr int kLinkStyle = 22;
 constexpr int kNameSize = 32;
-constexpr int kNameStyle = 6;
+// bold without an edge: the names are drawn dark, and a dark edge would blot them
+constexpr int kNameStyle = 2;
 
 std::int64_t load(engine::World& world, const char* path, const char* name) {
     FrameworkState* fw = scene_state(world);

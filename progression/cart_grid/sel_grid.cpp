@@ -24,6 +24,7 @@ constexpr const char* kDivider = "unit_sel_divider";
 constexpr double kDividerGap = 30;
 constexpr double kLabelGap = 24;
 constexpr double kPriceGap = 4;
+constexpr int kPriceBoxW = 80;
 constexpr double kEaseSlack = 1e-9;
 constexpr double kRightAngle = 90;
 
@@ -96,7 +97,8 @@ void sel_grid::rebuild_grid() {
 void sel_grid::render_price() {
     framework::free_text_image(world(), price_img);
     price_img = -1;
-    if (price) price_img = centred_text(world(), 48, std::to_string(std::llround(*price)), 6, 0, 0);
+    // no wider than one cell, so a long price stays on the row or column it sells
+    if (price) price_img = centred_text(world(), 48, std::to_string(std::llround(*price)), 6, kPriceBoxW, 0);
 }
 
 int sel_grid::cell_at(int column, int row) const {

@@ -25,11 +25,12 @@ constexpr std::array<const char*, 4> kStatKeys{"health", "damage", "magical_supp
 constexpr const char* kButtonArt = "item_info/btn.png";
 constexpr const char* kSkillBase = "item_info/skill_base.png";
 constexpr double kColumnGap = 100;
-constexpr double kButtonsDy = 240;
+// Inside the plate, clear of the links under it.
+constexpr double kButtonsDy = 230;
 constexpr double kButtonDx = 80;
 constexpr int kDescW = 350;
 constexpr int kDescH = 100;
-constexpr int kDescHWithSpell = 60;
+constexpr int kDescHWithSpell = 48;
 constexpr int kTextStyle = 0;
 // Rows of the panel, below its centre.
 constexpr double kNameDy = -205;
@@ -40,8 +41,9 @@ constexpr double kStatLabelDy = 20;
 constexpr double kStatValueDy = 42;
 constexpr double kDividerDy = 65;
 constexpr double kDescDy = 140;
-constexpr double kDescAboveSpellDy = 105;
-constexpr double kSpellDy = 180;
+// With a spell the rows are spaced closer, so the spell block ends above Continue and Equip.
+constexpr double kDescAboveSpellDy = 92;
+constexpr double kSpellDy = 165;
 constexpr double kPictureScale = 0.7;
 
 std::string skill_icon(int skill) {

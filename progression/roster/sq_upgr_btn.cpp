@@ -22,7 +22,7 @@ namespace {
 constexpr double kLeftX = -55;
 constexpr double kRightX = 55;
 constexpr double kIconY = -5;
-constexpr double kLevelY = -52;
+constexpr double kLevelY = -46;  // inside the unit's frame, under its top edge
 constexpr double kBarY = 52;
 constexpr double kBarW = 70;
 constexpr double kBarH = 6;

@@ -41,7 +41,7 @@ void sq_upgr_ctrl::create() {
     bar.open(w);
     texts.squad = centred_text(w, "squad", 16, 6, 95, 35);
     texts.forever = centred_text(w, "forever", 10, 2, 30, 20);
-    texts.try_text = centred_text(w, "try", 22, 2, 40, 20);
+    texts.try_text = centred_text(w, "try", 22, 2, 64, 24);  // room for the longer words of other languages
     texts.trial = centred_text(w, "trial", 22, 6, 100, 40);
 
     const double cx = w.scene().width / 2.0;

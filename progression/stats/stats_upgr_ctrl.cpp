@@ -173,7 +173,8 @@ void stats_upgr_ctrl::create() {
     }
     for (std::size_t i = 0; i < kDerivedStats.size(); ++i) {
         derived[i].icon = load(*fw, std::string("stats_screen/icon_") + kDerivedStats[i] + ".png");
-        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), 85, 22, false);
+        // the columns are 90 apart: a label may use all of its column to stay readable
+        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), 94, 22, false);
     }
     make_numbers();
     if (cards.empty()) {
@@ -199,7 +200,8 @@ void stats_upgr_ctrl::make_numbers() {
     points_value =
         text(w, 22, std::to_string(static_cast<long long>(std::floor(upgr_points(*fw)))), 80, 30, false);
     for (std::size_t i = 0; i < kDerivedStats.size(); ++i)
-        derived[i].value = text(w, 20, get_stat_value(*fw, kDerivedStats[i]), 85, 25, false);
+        // two lines when a value is words ("melee")
+        derived[i].value = text(w, 20, get_stat_value(*fw, kDerivedStats[i]), 90, 34, false);
     cards = get_skills_arr(w);
 }
 

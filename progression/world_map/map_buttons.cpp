@@ -33,6 +33,9 @@ constexpr double kSettingsInset = 36;
 // that holds the top of the map.
 constexpr double kLangFlagInset = 1024 - 896;
 constexpr double kLangFlagTop = 140;
+// The round buttons are 130 wide: their labels are fitted inside them, with a margin.
+constexpr int kCircleLabelW = 122;
+
 // The parents' area button rides in the currency bar, between the left-hand buttons and the counters.
 constexpr double kParentalX = 440;
 constexpr double kParentalScale = 0.8;
@@ -152,7 +155,7 @@ void menu_btn::draw() {
 }
 
 menu_btn::Look btn_skeleton::look() const {
-    return {"main_menu/commander_icon.png", "main_menu_btn_commander", "commander", 24, 150, 40, 15};
+    return {"main_menu/commander_icon.png", "main_menu_btn_commander", "commander", 24, kCircleLabelW, 40, 15};
 }
 
 void btn_skeleton::click() {
@@ -170,7 +173,7 @@ void btn_squads::create() {
 }
 
 menu_btn::Look btn_squads::look() const {
-    return {"main_menu/army_icon.png", "main_menu_btn_army", "army", 24, 150, 40, 15};
+    return {"main_menu/army_icon.png", "main_menu_btn_army", "army", 24, kCircleLabelW, 40, 15};
 }
 
 void btn_squads::click() {
@@ -194,7 +197,7 @@ bool btn_shop::equip_look() const {
 
 menu_btn::Look btn_shop::look() const {
     if (equip_look()) return {"sk_equip/btn_shop.png", "sk_equip_shop", "shop", 24, 150, 40, 15};
-    return {"main_menu/body_shop.png", "main_menu_btn_shop", "shop", 24, 150, 40, 15};
+    return {"main_menu/body_shop.png", "main_menu_btn_shop", "shop", 24, kCircleLabelW, 40, 15};
 }
 
 void btn_shop::click() {
