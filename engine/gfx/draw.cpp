@@ -28,6 +28,8 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
                     double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha) {
     if (discarding() || !finite_all({sx, sy, sw, sh, ox, oy, x, y, xscale, yscale, angle, alpha})) return;
     if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
+    if (on_draw && (space_ == DrawSpace::scene || space_ == DrawSpace::overlay))
+        report_draw(rec, sw, sh, ox, oy, x, y, xscale, yscale, angle, rgb, alpha);
     const Rgba c = to_rgba(rgb, alpha);
     SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
@@ -80,6 +82,30 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, rec.tex, vert, 4, kIndices, 6);
+}
+
+void Renderer::report_draw(const Record& rec, double sw, double sh, double ox, double oy, double x, double y,
+                           double xscale, double yscale, double angle, std::uint32_t rgb, double alpha) {
+    const double rad = angle * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double lx[4] = {-ox, sw - ox, sw - ox, -ox};
+    const double ly[4] = {-oy, -oy, sh - oy, sh - oy};
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const double px = lx[i] * xscale, py = ly[i] * yscale;
+        const PointD p = transform_.apply(x + px * cs + py * sn, y - px * sn + py * cs);
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    DrawnImage d;
+    d.id = rec.id;
+    d.box = {l, t, r - l, b - t};
+    d.rgb = rgb;
+    d.alpha = alpha;
+    d.space = space_;
+    on_draw(d);
 }
 
 void Renderer::draw_image(ImageId id, double frame, double x, double y, double xscale, double yscale,

@@ -230,8 +230,9 @@ ImageId Renderer::adopt(SDL_Texture* tex, int w, int h, int frames, bool target)
     rec.target = target;
     rec.live = true;
     rec.generation = gen;
+    rec.id = make_id(slot, gen);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return make_id(slot, gen);
+    return rec.id;
 }
 
 Renderer::Record* Renderer::find(ImageId id) {
@@ -240,6 +241,15 @@ Renderer::Record* Renderer::find(ImageId id) {
     if (slot >= records_.size()) return nullptr;
     Record& rec = records_[slot];
     return rec.live && rec.generation == generation_of(id) ? &rec : nullptr;
+}
+
+void Renderer::set_text_info(ImageId id, const TextInfo& info) {
+    if (Record* rec = find(id)) rec->text = info;
+}
+
+const TextInfo* Renderer::text_info(ImageId id) const {
+    const Record* rec = find(id);
+    return rec && rec->text ? &*rec->text : nullptr;
 }
 
 const Renderer::Record* Renderer::find(ImageId id) const {

@@ -36,6 +36,23 @@ struct PixelBuffer {
 // What drawing coordinates mean right now.
 enum class DrawSpace { scene, overlay, window, image };
 
+// What a text image was made of, kept with it so that what is drawn can be checked for readability.
+struct TextInfo {
+    double size = 0;      // font size in image pixels (after any shrinking to fit)
+    int outline = 0;      // edge width in pixels
+    std::uint32_t outline_colour = 0;
+    RectD ink;            // the letters' box inside the image
+};
+
+// One image drawn into the game's frame: its box in frame-image pixels (rotation included).
+struct DrawnImage {
+    ImageId id = -1;
+    RectD box;
+    std::uint32_t rgb = 0xFFFFFF;
+    double alpha = 1;
+    DrawSpace space = DrawSpace::scene;
+};
+
 // 2D drawing over SDL_Renderer. The game's frame (world and overlay) is drawn into an off-screen
 // image the size of the view port; ending the frame copies it into the window centred, unless the
 // automatic drawing is switched off, and the post-draw stage then draws in window pixels.
@@ -141,6 +158,12 @@ class Renderer {
     // The desaturated copy of an image (R = G = B), made once and freed with the image.
     ImageId grey_copy(ImageId id);
 
+    // Text images carry what they were made of; null for any other image.
+    void set_text_info(ImageId id, const TextInfo& info);
+    const TextInfo* text_info(ImageId id) const;
+    // Told of every image drawn into the frame image (scene and overlay), when set.
+    std::function<void(const DrawnImage&)> on_draw;
+
     // The image a skeleton part image path stands for, kNoImage when there is none. The game's
     // sprite cache plugs in here, so part textures are loaded and freed with their skeleton.
     std::function<ImageId(const std::string& path)> skeleton_image;
@@ -157,6 +180,8 @@ class Renderer {
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
+    void report_draw(const Record& rec, double sw, double sh, double ox, double oy, double x, double y,
+                     double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
     void quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
               double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
 

@@ -18,6 +18,8 @@ struct Renderer::Record {
     bool live = false;
     std::uint32_t generation = 0;
     ImageId grey = kNoImage;
+    ImageId id = kNoImage;  // this record's own handle
+    std::optional<TextInfo> text;
 };
 
 struct Renderer::TargetState {

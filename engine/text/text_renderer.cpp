@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/text/text_styles.h"
@@ -42,6 +43,31 @@ SDL_Surface* scaled_to_fit(SDL_Surface* s, int box_w, int box_h) {
     SDL_BlitScaled(s, nullptr, out, nullptr);
     SDL_FreeSurface(s);
     return out;
+}
+
+// The box of the pixels that are not transparent; the whole surface when it cannot be read.
+RectD ink_box(SDL_Surface* s) {
+    if (!s || SDL_LockSurface(s) != 0) return {0, 0, s ? double(s->w) : 0, s ? double(s->h) : 0};
+    int l = s->w, t = s->h, r = -1, b = -1;
+    const SDL_PixelFormat* f = s->format;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * f->BytesPerPixel,
+                        std::min<std::size_t>(sizeof px, f->BytesPerPixel));
+            Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+            SDL_GetRGBA(px, f, &cr, &cg, &cb, &ca);
+            if (ca < 64) continue;
+            l = std::min(l, x);
+            r = std::max(r, x);
+            t = std::min(t, y);
+            b = std::max(b, y);
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (r < 0) return {0, 0, 0, 0};
+    return {double(l), double(t), double(r - l + 1), double(b - t + 1)};
 }
 
 }  // namespace
@@ -158,12 +184,18 @@ SDL_Surface* TextRenderer::render_surface(int size, std::string_view text, int s
     return bg;
 }
 
+ImageId TextRenderer::adopt_text(SDL_Surface* s, double size, int style) {
+    const ImageId id = renderer_.image_from_surface(s);
+    const TextStyle& st = text_style(style);
+    renderer_.set_text_info(id, TextInfo{size, st.outline, st.outline_colour, ink_box(s)});
+    SDL_FreeSurface(s);
+    return id;
+}
+
 ImageId TextRenderer::render_text(int size, std::string_view text, int style, int max_width) {
     SDL_Surface* s = render_surface(size, text, style, max_width);
     if (!s) return renderer_.create_image(1, 1);
-    ImageId id = renderer_.image_from_surface(s);
-    SDL_FreeSurface(s);
-    return id;
+    return adopt_text(s, std::clamp(size, 1, kMaxSize), style);
 }
 
 int TextRenderer::widest_word(int size, std::string_view text, int style) {
@@ -187,6 +219,7 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
     // The largest size that fits; sizes fit monotonically closely enough for a halving search.
     int lo = kMinSize, hi = std::max(size, kMinSize);
     SDL_Surface* best = nullptr;
+    double best_size = hi;
     if (SDL_Surface* s = render_surface(hi, text, style, box_w); fits(s, hi)) {
         best = s;
     } else {
@@ -198,6 +231,7 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
             if (fits(m, mid)) {
                 if (best) SDL_FreeSurface(best);
                 best = m;
+                best_size = mid;
                 lo = mid + 1;
             } else {
                 if (m) SDL_FreeSurface(m);
@@ -210,11 +244,11 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
         const int wrap = box_w > 0 ? std::max(box_w, widest_word(kMinSize, text, style)) : 0;
         SDL_Surface* s = render_surface(kMinSize, text, style, wrap);
         if (!s) return renderer_.create_image(1, 1);
+        const int full_h = s->h;
         best = scaled_to_fit(s, box_w, box_h);
+        best_size = full_h > 0 ? kMinSize * static_cast<double>(best->h) / full_h : kMinSize;
     }
-    ImageId id = renderer_.image_from_surface(best);
-    SDL_FreeSurface(best);
-    return id;
+    return adopt_text(best, best_size, style);
 }
 
 std::pair<int, int> TextRenderer::measure(int size, std::string_view text, int style) {

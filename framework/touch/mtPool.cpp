@@ -139,4 +139,12 @@ void mtPool::deliver_press(const Best& best) {
     }
 }
 
+engine::InstanceId mtPool::target_at(double x, double y) {
+    Best best;
+    for (touchable* t : world().each<touchable>())
+        if (t->alive() && t->mt_enable == 1 && t->depth <= best.depth && t->touch_hit(x, y))
+            best = Best{t->id(), 0, t->depth};
+    return best.id;
+}
+
 }  // namespace framework

@@ -32,6 +32,9 @@ class mtPool final : public engine::Instance {
     void dispatch(const TouchFrame& frame);
 
     const TouchFrame& snapshot() const { return frame_; }
+    // The target a new press at (x, y) in scene coordinates would go to, none for none; nothing is
+    // delivered.
+    engine::InstanceId target_at(double x, double y);
 
   private:
     struct Best {

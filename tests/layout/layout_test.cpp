@@ -1,0 +1,367 @@
+// What a player sees on every screen, at the four landscape window shapes and in every language:
+// buttons inside the view and reachable at their centre, texts inside the window and their panel,
+// readable, and apart. One row a screen; a new screen is one more row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/controller/main_game_ctrl.h"
+#include "battle/pause/pause_ctrl.h"
+#include "devtools/editor/ed_objects.h"
+#include "devtools/editor/editor_windows.h"
+#include "devtools/editor/level_picker.h"
+#include "engine/gfx/renderer.h"
+#include "framework/dialogs/captcha.h"
+#include "framework/dialogs/dlg.h"
+#include "framework/settings/settings.h"
+#include "framework/startup/startup.h"
+#include "framework/touch/btn.h"
+#include "framework/touch/modal_backdrop.h"
+#include "progression/equipment/item_info.h"
+#include "tests/progression/progression_fixture.h"
+
+namespace {
+
+using engine::RectD;
+
+struct Shape {
+    int w;
+    int h;
+};
+constexpr Shape kShapes[] = {{1024, 575}, {1024, 768}, {1730, 575}, {2340, 1080}};
+
+// Reference units: 1 at 1024 x 575.
+constexpr double kMinTextSize = 12;
+// Boxes are compared to the pixel: a text or button may touch an edge, not cross it.
+constexpr double kSlack = 1;
+
+struct Drawn {
+    engine::DrawnImage d;
+    const engine::TextInfo* text = nullptr;
+    double image_h = 0;
+    double image_w = 0;
+};
+
+bool inside(const RectD& a, const RectD& b) {
+    return a.x >= b.x - kSlack && a.y >= b.y - kSlack && a.x + a.w <= b.x + b.w + kSlack &&
+           a.y + a.h <= b.y + b.h + kSlack;
+}
+bool overlap(const RectD& a, const RectD& b) {
+    return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > kSlack;
+}
+bool contains(const RectD& r, double x, double y) {
+    return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+}
+double luma(std::uint32_t rgb) {
+    return 0.3 * ((rgb >> 16) & 0xFF) + 0.59 * ((rgb >> 8) & 0xFF) + 0.11 * (rgb & 0xFF);
+}
+std::string str(const RectD& r) {
+    std::ostringstream o;
+    o << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.w) << "x" << std::lround(r.h)
+      << ")";
+    return o.str();
+}
+
+class Layout : public progtest::GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        devtools::register_editor_scene(world());
+        battle::register_battle_scene(world());
+    }
+
+    engine::Renderer& gfx() { return runtime->gfx(); }
+
+    void use_shape(const Shape& s) {
+        gfx().set_window_size(s.w, s.h);
+        framework::setup_view(world());
+    }
+    void use_language(const std::string& code) {
+        fw().current_mod = code;
+        if (auto* g = world().first<framework::global_ctrl>()) world().send(g->id(), 2);
+    }
+    // A fresh scene, entered at once.
+    void open(int room, int frames_after = 2) {
+        world().start(world().find_scene(room)->name);
+        frames(frames_after);
+    }
+
+    void own(const std::vector<std::string>& kinds) {
+        engine::SavedList list;
+        for (const auto& k : kinds) list.emplace_back(k);
+        fw().user_params.set("avail_units", list);
+        fw().selected_units = kinds;
+    }
+    void own_every_kind() { own(fw().all_ally_units); }
+    battle::main_game_ctrl* open_battle(int level = 0) {
+        fw().user_params.set("cur_lvl", level);
+        open(framework::room::main_game, 5);
+        return battle::battle_ctrl(world());
+    }
+    void end_battle(int win) {
+        if (battle::main_game_ctrl* ctrl = open_battle(3)) world().send(ctrl->id(), win ? 0 : 1);
+        frames(10);
+    }
+    void pause(double walked) {
+        own_every_kind();
+        battle::main_game_ctrl* ctrl = open_battle();
+        if (!ctrl) return;
+        if (walked > 0) ctrl->set_camera_x(ctrl->camera_x() + walked);
+        battle::open_pause(world());
+        frames(3);
+    }
+
+    // The text in the frame's picture: each drawn text image's letters, in frame pixels.
+    RectD ink_of(const Drawn& t) const {
+        const double kx = t.d.box.w / std::max(t.image_w, 1.0);
+        const double ky = t.d.box.h / std::max(t.image_h, 1.0);
+        return {t.d.box.x + t.text->ink.x * kx, t.d.box.y + t.text->ink.y * ky, t.text->ink.w * kx,
+                t.text->ink.h * ky};
+    }
+
+    // Draws the frame once and lists what a player would find wrong with it.
+    std::vector<std::string> check() {
+        std::vector<Drawn> drawn;
+        gfx().on_draw = [&](const engine::DrawnImage& d) {
+            Drawn x{d, gfx().text_info(d.id), double(gfx().image_height(d.id)), double(gfx().image_width(d.id))};
+            drawn.push_back(x);
+        };
+        world().draw_phases();
+        gfx().on_draw = nullptr;
+        const engine::View& v = gfx().view();
+        const RectD frame{0, 0, v.port_w, v.port_h};
+        const double unit = v.port_w / v.camera.w;  // frame pixels per reference unit
+        std::vector<std::string> faults;
+
+        // Texts: inside the window and the panel under their middle, readable, and apart.
+        std::vector<std::pair<RectD, std::size_t>> texts;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Drawn& t = drawn[i];
+            if (!t.text || t.text->ink.w <= 0 || t.d.alpha <= 0.05) continue;
+            const RectD ink = ink_of(t);
+            // a text under a window drawn over it is not seen
+            bool covered = false;
+            for (std::size_t j = i + 1; j < drawn.size() && !covered; ++j) {
+                const Drawn& p = drawn[j];
+                covered = !p.text && p.d.alpha > 0.5 && p.d.box.w * p.d.box.h >= 4 * ink.w * ink.h &&
+                          inside(ink, p.d.box);
+            }
+            if (covered) continue;
+            const std::string at = "text " + str(ink);
+            // wholly outside is a list scrolled away; cut by the edge is a fault
+            if (!overlap(ink, frame)) continue;
+            if (!inside(ink, frame)) faults.push_back(at + " leaves the window");
+            const double size = t.text->size * (t.d.box.h / std::max(t.image_h, 1.0)) / unit;
+            if (size < kMinTextSize - 0.01)
+                faults.push_back(at + " is " + std::to_string(std::lround(size * 10) / 10.0) + " units tall");
+            if (t.text->outline > 0 && luma(t.d.rgb) < 80 && luma(t.text->outline_colour) < 80)
+                faults.push_back(at + " is dark letters on a dark edge");
+            const double cx = ink.x + ink.w / 2, cy = ink.y + ink.h / 2;
+            for (std::size_t j = i; j-- > 0;) {
+                const Drawn& p = drawn[j];
+                if (p.text || p.d.alpha <= 0.05) continue;
+                // the panel of a text: the last picture under its middle that is clearly larger
+                if (!contains(p.d.box, cx, cy) || p.d.box.w * p.d.box.h < 2 * ink.w * ink.h ||
+                    p.d.box.w < ink.w / 2 || p.d.box.h < ink.h / 2)
+                    continue;
+                if (!inside(ink, p.d.box)) faults.push_back(at + " runs out of its panel " + str(p.d.box));
+                break;
+            }
+            texts.emplace_back(ink, i);
+        }
+        for (std::size_t a = 0; a < texts.size(); ++a)
+            for (std::size_t b = a + 1; b < texts.size(); ++b)
+                // the same text twice in one place is one stacked over another (popups in a row)
+                if (drawn[texts[a].second].d.id != drawn[texts[b].second].d.id &&
+                    overlap(texts[a].first, texts[b].first) && str(texts[a].first) != str(texts[b].first))
+                    faults.push_back("texts " + str(texts[a].first) + " and " + str(texts[b].first) + " overlap");
+
+        // Buttons not under a modal window: inside the view, and a press at the middle reaches them.
+        int modal_depth = std::numeric_limits<int>::max();
+        for (auto* b : world().each<framework::modal_backdrop>())
+            if (b->alive()) modal_depth = std::min(modal_depth, b->depth);
+        const engine::Transform to_frame = gfx().scene_transform();
+        for (framework::btn* b : world().each<framework::btn>()) {
+            if (!b->alive() || !b->visible || b->depth > modal_depth || b->image_alpha <= 0.05) continue;
+            // what is seen of it: its picture
+            if (!gfx().image_exists(b->sprite_index) || !b->touch_box()) continue;
+            const engine::PointD o = gfx().origin(b->sprite_index);
+            const double w = gfx().image_width(b->sprite_index) * std::abs(b->image_xscale);
+            const double h = gfx().image_height(b->sprite_index) * std::abs(b->image_yscale);
+            const framework::Box seen{b->x - o.x * std::abs(b->image_xscale), b->y - o.y * std::abs(b->image_yscale),
+                                      0, 0};
+            const framework::Box pic{seen.left, seen.top, seen.left + w, seen.top + h};
+            const framework::Box* box = &pic;
+            const engine::PointD tl = to_frame.apply(box->left, box->top);
+            const engine::PointD br = to_frame.apply(box->right, box->bottom);
+            const RectD r{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+            const std::string at = std::string("button ") + typeid(*b).name() + " " + str(r);
+            if (!inside(r, frame)) faults.push_back(at + " leaves the view");
+            if (b->mt_enable != 1) continue;
+            const double cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+            if (pool->target_at(cx, cy) != b->id()) faults.push_back(at + ": a press at its middle misses it");
+        }
+        std::sort(faults.begin(), faults.end());
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        return faults;
+    }
+
+    // Every shape and language: the row's screen opened afresh and checked. A row may name a kind of
+    // fault still open on its screen (with why, in the row): those are listed, not failed.
+    void check_row(const std::function<void()>& open_screen, const std::vector<std::string>& still_open = {}) {
+        std::vector<std::string> all;
+        std::vector<std::string> open_faults;
+        for (const Shape& s : kShapes)
+            for (const std::string& lang : framework::game_languages()) {
+                use_shape(s);
+                use_language(lang);
+                open_screen();
+                if (const char* dir = std::getenv("LAYOUT_SHOTS")) {
+                    world().draw_phases();
+                    gfx().end_frame();
+                    const std::string name = std::string(dir) + "/" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                             "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" + lang +
+                                             ".png";
+                    engine::Renderer::save_png(gfx().read_window(), name);
+                }
+                for (const std::string& f : check()) {
+                    const std::string line = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + lang + ": " + f;
+                    const bool known = std::any_of(still_open.begin(), still_open.end(),
+                                                   [&](const std::string& k) { return f.find(k) != std::string::npos; });
+                    (known ? open_faults : all).push_back(line);
+                }
+            }
+        if (!open_faults.empty()) std::cout << open_faults.size() << " known open faults, first: " << open_faults[0] << "\n";
+        std::ostringstream o;
+        for (const auto& f : all) o << "\n  " << f;
+        EXPECT_TRUE(all.empty()) << all.size() << " faults:" << o.str();
+    }
+};
+
+TEST_F(Layout, WorldMap) {
+    check_row([this] { open(framework::room::menu); });
+}
+
+TEST_F(Layout, Settings) {
+    check_row([this] {
+        open(framework::room::menu);
+        world().create<framework::settings>(512, 287.5, framework::kSettingsDepth);
+        frames(2);
+    });
+}
+
+TEST_F(Layout, ParentalGate) {
+    check_row([this] {
+        open(framework::room::menu);
+        framework::open_parental_gate(world(), engine::none, 0);
+        frames(2);
+    });
+}
+
+TEST_F(Layout, ParentsArea) {
+    check_row([this] { open(framework::room::parental); });
+}
+
+TEST_F(Layout, LanguageScene) {
+    check_row([this] { open(framework::room::langSel); });
+}
+
+// Open: the cart's prices stand over the row or column they sell, across cells.
+TEST_F(Layout, ArmySelection) {
+    check_row([this] { open(framework::room::unit_sel); }, {"runs out of its panel"});
+}
+
+TEST_F(Layout, ArmyScreen) {
+    check_row([this] { open(framework::room::squad_upgrade); });
+}
+
+TEST_F(Layout, Equipment) {
+    check_row([this] { open(framework::room::skeleton_equip); });
+}
+
+// Open: in English the derived-stat labels need more than their 90-unit columns at 12 units, and the
+// plates' titles stand on the plates' top edge, where the first spell card leaves no room below.
+TEST_F(Layout, Stats) {
+    check_row([this] { open(framework::room::sk_stats_upgr); }, {"units tall", "runs out of its panel"});
+}
+
+TEST_F(Layout, ShopWithASpellItemsPanel) {
+    check_row([this] {
+        open(framework::room::crystal_shop);
+        int spell_item = -1;
+        for (std::size_t i = 0; i < fw().item_pool.size() && spell_item < 0; ++i)
+            if (fw().item_pool[i].skill >= 0) spell_item = static_cast<int>(i);
+        ASSERT_GE(spell_item, 0);
+        progression::open_item_info(world(), spell_item, true);
+        frames(2);
+    }, {"runs out of its panel", "leaves the window"});  // open: the shop's section titles lean out of
+                                                        // their columns, and its list is cut by the edge
+}
+
+TEST_F(Layout, BattleWithTenKinds) {
+    check_row([this] {
+        own_every_kind();
+        open_battle();
+    });
+}
+
+TEST_F(Layout, PauseBeforeTheCameraMoved) {
+    check_row([this] { pause(0); });
+}
+
+TEST_F(Layout, PauseAfterTheCameraMoved) {
+    check_row([this] { pause(400); });
+}
+
+TEST_F(Layout, LevelEndWonWithNewUnits) {
+    check_row([this] {
+        own({"swordsman"});
+        end_battle(1);
+    });
+}
+
+TEST_F(Layout, LevelEndWonWithTenKinds) {
+    check_row([this] {
+        own_every_kind();
+        end_battle(1);
+    });
+}
+
+TEST_F(Layout, LevelEndLost) {
+    check_row([this] {
+        own({"swordsman"});
+        end_battle(0);
+    });
+}
+
+TEST_F(Layout, EditorWithAWindowOpen) {
+    check_row([this] {
+        open(framework::room::generator, 3);
+        devtools::ed_object* unit = nullptr;
+        for (auto* o : world().each<devtools::ed_object>())
+            if (!unit && o->alive()) unit = o;
+        if (unit) devtools::open_parameter_window(*unit);
+        frames(2);
+    });
+}
+
+TEST_F(Layout, NoInternetDialog) {
+    check_row([this] {
+        open(framework::room::menu);
+        framework::open_dialog(world(), "no_inet");
+        frames(2);
+    });
+}
+
+}  // namespace
