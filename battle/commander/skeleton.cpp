@@ -34,6 +34,7 @@ constexpr double kMixFrames = 0.4 * engine::kFps;
 constexpr int kFreezeFrames = 5;
 constexpr int kFlashFrames = 15;
 constexpr double kCritChance = 0.05;
+constexpr double kHpBarAbove = 165;
 
 double sign(double v) {
     return (v > 0) - (v < 0);
@@ -364,9 +365,10 @@ void skeleton::draw() {
     if (destroyed) return;
     const auto base = fw->sprites.image("hp_base");
     const auto fill = fw->sprites.image("hp_full");
-    if (r->image_exists(base)) r->draw_image(base, 0, x, y - 255);
+    // Just above the rig's head (about 150 above his feet), not where a taller figure's would be.
+    if (r->image_exists(base)) r->draw_image(base, 0, x, y - kHpBarAbove);
     if (r->image_exists(fill))
-        r->draw_image_part(fill, 0, 0, 0, bar_width(), 6, x - 40, y - 258, 1, 1,
+        r->draw_image_part(fill, 0, 0, 0, bar_width(), 6, x - 40, y - kHpBarAbove - 3, 1, 1,
                            engine::make_rgb(21, 221, 11));
 }
 

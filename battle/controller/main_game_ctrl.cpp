@@ -39,6 +39,10 @@ constexpr int kCtrlDepth = 1000;
 constexpr int kControlDepth = -15000;
 constexpr int kPauseBtnDepth = -16000;
 constexpr int kPanFrames = 30;
+// The card row stays clear of the joystick (140 wide at 150) and the attack button (120 wide at
+// 120 from the right), with a little air.
+constexpr double kCardsLeftOfView = 150 + 70 + 8;
+constexpr double kCardsRightOfView = 120 + 60 + 8;
 constexpr double kFrontOffsetY = 513;
 
 // The game's one easing curve, shared with the world map's scrolling.
@@ -169,11 +173,13 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     timer = t->id();
     // 12: a card per kind.
     const int n = static_cast<int>(ally_kinds.size());
+    const CardRow row = fit_card_row(world().scene().width / 2.0, n, kCardWidth, view_x() + kCardsLeftOfView,
+                                     view_x() + game_width() - kCardsRightOfView);
     for (int i = 0; i < n; ++i) {
         const std::string& kind = ally_kinds[static_cast<std::size_t>(i)];
         state_->strct_unit_damage[kind] = 0;
-        create_spawn_btn(spawn_card_x(world().scene().width / 2.0, n, i), view_y() + game_height() - 70,
-                         kind);
+        if (spawn_btn* card = create_spawn_btn(row.first_x + row.spacing * i, view_y() + game_height() - 70, kind))
+            card->fit = row.scale;
     }
     // 13: a spell button per worn spell.
     create_skill_btns(world(), *state_, skills);
@@ -298,13 +304,13 @@ void main_game_ctrl::make_cart(framework::Game& game) {
     state_->border_left = front->x + 250;
 }
 
-void main_game_ctrl::create_spawn_btn(double bx, double by, const std::string& type) {
+spawn_btn* main_game_ctrl::create_spawn_btn(double bx, double by, const std::string& type) {
     framework::Game* game = framework::game_if_any(world());
-    if (!game) return;
+    if (!game) return nullptr;
     const auto config = game->fw.ally_unit_config.find(type);
     if (config == game->fw.ally_unit_config.end() || config->second.parameters.empty()) {
         engine::log_error("no card for " + type + ": the kind has no unit parameters");
-        return;
+        return nullptr;
     }
     const auto& params = config->second.parameters;
     const int lvl = state_->ally_levels.count(type) ? state_->ally_levels.at(type) : 0;
@@ -321,6 +327,7 @@ void main_game_ctrl::create_spawn_btn(double bx, double by, const std::string& t
     card->card_image = card->create_spawn_btn_sprite();
     card->image_angle = world().random().irandom_range(-5, 5);
     card->image_alpha = 0;
+    return card;
 }
 
 void main_game_ctrl::spawn_squad(const std::string& type) {

@@ -20,6 +20,7 @@ namespace battle {
 
 class RecordSounds;
 class RigTextures;
+class spawn_btn;
 
 // What a battle hands to the level end.
 struct battle_result {
@@ -69,8 +70,8 @@ class main_game_ctrl final : public engine::Instance, public framework::after_re
 
     // Squads of the kind at the cart, in their formation.
     void spawn_squad(const std::string& type);
-    // A card for the kind at (x, y).
-    void create_spawn_btn(double x, double y, const std::string& type);
+    // A card for the kind at (x, y); null when the kind has none.
+    spawn_btn* create_spawn_btn(double x, double y, const std::string& type);
 
     RigTextures* rigs() { return rigs_.get(); }
 

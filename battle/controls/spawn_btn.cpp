@@ -84,8 +84,8 @@ void spawn_btn::press() {
 }
 
 std::optional<framework::Box> spawn_btn::touch_box() const {
-    const double hw = kCardWidth / 2.0 * scale;
-    const double hh = kCardHeight / 2.0 * scale;
+    const double hw = kCardWidth / 2.0 * scale * fit;
+    const double hh = kCardHeight / 2.0 * scale * fit;
     return framework::Box{x - hw, y - hh, x + hw, y + hh};
 }
 
@@ -99,17 +99,18 @@ void spawn_btn::draw_end() {
     image_alpha = std::min(1.0, image_alpha + 0.05);
     engine::Renderer* r = framework::renderer_of(world());
     if (!r || !r->image_exists(card_image)) return;
+    const double k = scale * fit;
     if (cur_cd == 0) {
-        r->draw_image(card_image, 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+        r->draw_image(card_image, 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
         return;
     }
     // Colour above the line, grey below it: the colour fills in from the top as the cooldown ends.
-    const double line = y + (grey_line() - 65) * scale;
+    const double line = y + (grey_line() - 65) * k;
     const double reach = kCardWidth + kCardHeight;
     r->set_clip({x - reach, y - reach, 2 * reach, std::max(0.0, line - (y - reach))});
-    r->draw_image(card_image, 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+    r->draw_image(card_image, 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
     r->set_clip({x - reach, line, 2 * reach, std::max(0.0, y + reach - line)});
-    r->draw_image(r->grey_copy(card_image), 0, x, y, scale, scale, image_angle, engine::kWhite, image_alpha);
+    r->draw_image(r->grey_copy(card_image), 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
     r->reset_clip();
 }
 

@@ -37,7 +37,8 @@ class spawn_btn final : public framework::touchable {
     int cur_cd = 0;
     int first_spawn = 0;
     double xstart = 0;
-    double scale = 1;
+    double scale = 1;  // the press pulse
+    double fit = 1;    // below 1 in a row too long for the screen
     std::int64_t card_image = -1;
 
   private:

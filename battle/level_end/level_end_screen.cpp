@@ -105,20 +105,22 @@ void lvl_end_unit_icon::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::SpriteCache* sprites = sprites_of(world());
     if (!r || !sprites) return;
+    // A long row is drawn smaller (image_xscale), its level label with it.
+    const double k = image_xscale;
     if (lvl_upped == 1 && skeleton) engine::draw_skeleton(*r, *this);
-    draw_centred(*r, spr_unit, x, y);
-    draw_centred(*r, sprites->image("lvl_win_xp_base"), x, y + kBarBelow);
+    draw_centred(*r, spr_unit, x, y, k);
+    draw_centred(*r, sprites->image("lvl_win_xp_base"), x, y + kBarBelow * k, k);
     const std::int64_t fill = sprites->image("lvl_win_xp_full");
     if (fill >= 0 && r->image_exists(fill)) {
-        const double top = y + kBarBelow - kBarHeight / 2;
+        const double top = y + (kBarBelow - kBarHeight / 2) * k;
         if (lvl_prog > 0)
-            r->draw_image_part(fill, 0, 0, 0, kBarWidth * lvl_prog, kBarHeight, x - kBarLeft, top, 1, 1,
+            r->draw_image_part(fill, 0, 0, 0, kBarWidth * lvl_prog, kBarHeight, x - kBarLeft * k, top, k, k,
                                kGainGreen);
         if (lvl_prog_old > 0)
-            r->draw_image_part(fill, 0, 0, 0, kBarWidth * lvl_prog_old, kBarHeight, x - kBarLeft, top);
+            r->draw_image_part(fill, 0, 0, 0, kBarWidth * lvl_prog_old, kBarHeight, x - kBarLeft * k, top, k, k);
     }
-    draw_centred(*r, sprites->image("lvl_win_lvl_plate"), x, y + kPlateBelow);
-    draw_centred(*r, spr_lvl.image, x, y + kPlateBelow, 1, 0x000000);
+    draw_centred(*r, sprites->image("lvl_win_lvl_plate"), x, y + kPlateBelow * k, k);
+    draw_centred(*r, spr_lvl.image, x, y + kPlateBelow * k, k, 0x000000);
     if (lvl_upped == 1 && skeleton && fg_)
         engine::draw_skeleton_frame(*r, fg_, skeleton->animation_name(0), skeleton->frame(0), "default",
                                     engine::placement_of(*this));

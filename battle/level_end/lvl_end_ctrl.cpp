@@ -30,6 +30,9 @@ namespace {
 using framework::Saved;
 
 constexpr double kIconSpacing = 120;
+// Half of Home plus half of Next (both at 1.2), and a little air beside each.
+constexpr double kCornerButtonsHalfW = 66 + 72 + 16;
+constexpr int kSmallIconLabelSize = 24;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;
@@ -106,7 +109,10 @@ void lvl_end_ctrl::create() {
     inited = 0;
     framework::FrameworkState* fw = framework::scene_state(world());
     const double n = fw ? static_cast<double>(fw->selected_units.size()) : 0;
-    unit_xstart = world().scene().width / 2.0 - (n / 2 - 0.5) * kIconSpacing;
+    // The row keeps its spacing while it fits between Home and Next; a longer row is drawn smaller.
+    const double room = (fw ? fw->view.game_width : framework::kRefWidth) - 2 * kCornerInset - kCornerButtonsHalfW;
+    icon_scale = n > 0 ? std::min(1.0, room / (n * kIconSpacing)) : 1.0;
+    unit_xstart = world().scene().width / 2.0 - (n / 2 - 0.5) * kIconSpacing * icon_scale;
     if (fw) {
         fw->sprites.loadSprite("UI/base_bg.png", "base_bg");
         fw->sprites.loadSprite("main_game/UI/win/coin.png", "lvl_win_coin");
@@ -305,12 +311,16 @@ void lvl_end_ctrl::pay_units(framework::Game& game, double total) {
         if (!win) continue;
         const UnitBar bar = unit_bar(row, before, after);
         auto* icon = world().create<lvl_end_unit_icon>(
-            unit_xstart + kIconSpacing * static_cast<double>(position), icon_y, depth - 2);
+            unit_xstart + kIconSpacing * icon_scale * static_cast<double>(position), icon_y, depth - 2);
+        icon->image_xscale = icon->image_yscale = icon_scale;
         icon->type = type;
         icon->spr_unit = fw.sprites.loadSprite("main_game/UI/win/" + type + ".png", "win_icon_" + type).image;
         icon->lvl = bar.lvl;
         icon->lvl_upped = bar.lvl_upped;
-        icon->spr_lvl.make(world(), 20, std::to_string(bar.lvl + 1) + " lvl", kInkTextStyle, 64, 24);
+        // made larger for a smaller icon, so that drawn with it the label stays readable
+        const int label_size = icon_scale < 1 ? kSmallIconLabelSize : 20;
+        icon->spr_lvl.make(world(), label_size, std::to_string(bar.lvl + 1) + " lvl", kInkTextStyle, 64,
+                           24 * label_size / 20);
         icon->lvl_prog = bar.lvl_prog;
         icon->lvl_prog_old = bar.lvl_prog_old;
     }

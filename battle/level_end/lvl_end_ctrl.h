@@ -44,6 +44,7 @@ class lvl_end_ctrl final : public engine::Instance, public framework::reward_mul
     int idx_item = -1;
     int inited = 0;
     double unit_xstart = 0;
+    double icon_scale = 1;  // of the unit icons, below 1 when the row would not fit
 
     OwnedText title;
     OwnedText lvl_text;

@@ -30,6 +30,20 @@ double spawn_card_x(double centre_x, int n, int i) {
     return centre_x - n * 90.0 / 2 + 32 + 50 + 90.0 * i;
 }
 
+CardRow fit_card_row(double centre_x, int n, double card_w, double left, double right) {
+    constexpr double kSpacing = 90;
+    CardRow row{spawn_card_x(centre_x, n, 0), kSpacing, 1};
+    if (n <= 0) return row;
+    const double last = spawn_card_x(centre_x, n, n - 1);
+    if (row.first_x - card_w / 2 >= left && last + card_w / 2 <= right) return row;
+    row.scale = std::clamp((right - left) / ((n - 1) * kSpacing + card_w), 0.0, 1.0);
+    row.spacing = kSpacing * row.scale;
+    const double half = card_w * row.scale / 2;
+    const double span = (n - 1) * row.spacing;
+    row.first_x = std::clamp(row.first_x, left + half, std::max(left + half, right - half - span));
+    return row;
+}
+
 const std::vector<Offset>& squad_offsets(int n) {
     static const std::array<std::vector<Offset>, 10> table = {{
         {},

@@ -23,6 +23,15 @@ int card_cooldown_frames(double seconds, double factor);
 // x of card i in a row of n kinds, around the scene centre x.
 double spawn_card_x(double centre_x, int n, int i);
 
+// The card row between the joystick and the attack button (card edges left..right, in scene
+// units): the row above where it fits; slid, then made smaller, only as far as it must.
+struct CardRow {
+    double first_x = 0;
+    double spacing = 90;
+    double scale = 1;
+};
+CardRow fit_card_row(double centre_x, int n, double card_w, double left, double right);
+
 struct Offset {
     double ox = 0;
     double oy = 0;

@@ -521,6 +521,7 @@ ImageId Renderer::grey_copy(ImageId id) {
     if (image_exists(rec->grey)) return rec->grey;
     const int frames = rec->frames;
     const PointD o{rec->ox, rec->oy};
+    const std::optional<TextInfo> text = rec->text;  // a grey text is still that text
     auto px = read_image(id);
     if (!px) return kNoImage;
     for (Rgba& p : px->pixels) {
@@ -533,6 +534,7 @@ ImageId Renderer::grey_copy(ImageId id) {
         g->w /= frames;
         g->ox = o.x;
         g->oy = o.y;
+        g->text = text;
     }
     if (Record* again = find(id)) again->grey = grey;
     return grey;

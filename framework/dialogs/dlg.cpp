@@ -21,12 +21,12 @@ namespace {
 constexpr LayoutPos kTextPos[] = {
     /* text 0 */ {512, 167.5},
     /* text 1 */ {512, 264.5},
-    /* text 2 */ {512, 324.5},
+    /* text 2 */ {512, 366.5},
     /* text 3 */ {512, 288.5},
 };
 constexpr LayoutPos kPicPos[] = {
     /* pic 0 */ {343, 311.5},
-    /* pic 1 */ {512, 253.5},
+    /* pic 1 */ {512, 236.5},
     /* pic 2 */ {512, 169.5},
 };
 constexpr LayoutPos kBtnPos[] = {

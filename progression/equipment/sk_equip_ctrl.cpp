@@ -44,7 +44,8 @@ constexpr double kBarDy = 70;
 constexpr double kBarW = 172;
 constexpr double kBarH = 25;
 constexpr double kLabelGap = 16;
-constexpr double kRollsFromRight = 532;
+// The slot strip (640 wide, brackets and all) ends 4 inside the right edge; the cells follow it.
+constexpr double kRollsFromRight = 532 + 16;
 constexpr double kButtonInset = 55;
 constexpr double kShopDx = 100;
 

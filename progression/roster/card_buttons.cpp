@@ -38,6 +38,8 @@ constexpr double kSpinnerFrames = assets::kSprLoadFrames;
 constexpr double kLockStep = 30;
 constexpr double kLocksBelow = 25;
 constexpr double kTryTextLeft = 18;
+constexpr double kSpinnerDx = 30;
+constexpr double kSpinnerScale = 0.6;
 
 std::string whole(double amount) {
     return std::to_string(static_cast<long long>(std::llround(amount)));
@@ -319,7 +321,9 @@ void sq_upgr_btn_try::draw() {
         draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false,
                     tint);
     if (const std::int64_t spin = fw->sprites.image(kSpinner); !video && r->image_exists(spin)) {
-        draw_art(*r, spin, assets::kSprLoadFrames, static_cast<int>(std::floor(spinner)), x, y, s);
+        // over the video sign at the right, clear of the label
+        draw_art(*r, spin, assets::kSprLoadFrames, static_cast<int>(std::floor(spinner)), x + kSpinnerDx * s, y,
+                 s * kSpinnerScale);
     }
 }
 

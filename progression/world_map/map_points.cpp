@@ -4,9 +4,10 @@ namespace progression {
 
 const std::array<MapPoint, kMapLevels>& map_points() {
     // The path winds up and down the landscape, left to right. It keeps low enough that the
-    // current level's shield, drawn 100 px above its point, stays below the currency bar.
+    // current level's shield, drawn 100 px above its point, stays below the currency bar; level 1's
+    // token stands clear of the Army button below it.
     static const std::array<MapPoint, kMapLevels> points{{
-        {399, 184.5}, {477, 83.5}, {405, -19.5},    {470, -51},  {560, -60},    // 1-5
+        {399, 136},   {477, 83.5}, {405, -19.5},    {470, -51},  {560, -60},    // 1-5
         {650, -44},   {720, -5},   {800, 70},       {900, 140},  {1042, 187.5}, // 6-10
         {1130, 120},  {1200, 40},  {1260, -30},     {1340, -53}, {1430, -41},   // 11-15
         {1500, 0},    {1560, 85},  {1630, 150},     {1710, 190}, {1791.2, 196.5}, {1880, 130},

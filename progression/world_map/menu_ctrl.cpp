@@ -316,7 +316,7 @@ void menu_ctrl::on_alarm(int index) {
     if (index == kShopAlarm) go_to_shop(world());
 }
 
-void menu_ctrl::draw_level(int i) const {
+void menu_ctrl::draw_level(int i, bool shield) const {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
     const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
@@ -327,12 +327,13 @@ void menu_ctrl::draw_level(int i) const {
         if (r->image_exists(image)) r->draw_image(image, 0, x, y);
     };
     const bool won = i < level;
-    if ((i + 1) % 10 == 0) put(won ? kSkFlag : kHmFlag, px, py);
-    put(won ? kSkToken : kHmToken, px, py);
-    if (i == level) {
+    if (shield) {
         put(kShieldGlow, px, py - kShieldDrawRise);
         put(kShield, px, py - kShieldDrawRise);
+        return;
     }
+    if ((i + 1) % 10 == 0) put(won ? kSkFlag : kHmFlag, px, py);
+    put(won ? kSkToken : kHmToken, px, py);
 }
 
 void menu_ctrl::draw() {
@@ -351,7 +352,10 @@ void menu_ctrl::draw() {
             const std::int64_t image = fw->sprites.image(conquest_name(i));
             if (r->image_exists(image)) r->draw_image(image, 0, map_x + kConquestX[i - 1], cy);
         }
-        for (int i = 0; i < kMapLevels; ++i) draw_level(i);
+        for (int i = 0; i < kMapLevels; ++i) draw_level(i, false);
+        // the current level's shield over every token, the next level's among them
+        const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
+        if (level >= 0 && level < kMapLevels) draw_level(level, true);
     }
     bar.draw();
 }

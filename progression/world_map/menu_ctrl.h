@@ -54,7 +54,7 @@ class menu_ctrl final : public framework::touchable {
     void developer_keys();
     bool finger(double& fx, double& fy) const;
     bool on_button(double px, double py) const;
-    void draw_level(int i) const;
+    void draw_level(int i, bool shield) const;  // its token and flag, or its shield
 
     // The touch that holds the map: another finger neither moves it nor ends the hold.
     int hold_touch_ = framework::kNoTouch;

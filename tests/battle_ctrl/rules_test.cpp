@@ -45,6 +45,25 @@ TEST(CardRules, RowOfCardsFollowsItsFormula) {
     EXPECT_DOUBLE_EQ(spawn_card_x(512, 10, 9), 954);
 }
 
+// Between the joystick and the attack button (card edges 228..836 at 1024 wide, -125..1189 at 1730):
+// the formula's row where it fits, else slid and made smaller just enough.
+TEST(CardRules, ALongRowFitsBetweenTheJoystickAndTheAttackButton) {
+    struct Case {
+        int n;
+        double left, right;
+        bool as_formula;
+    } cases[] = {{3, 228, 836, true}, {6, 228, 836, true}, {7, 228, 836, false}, {10, 228, 836, false}, {10, -125, 1189, true}};
+    for (const Case& c : cases) {
+        const battle::CardRow row = battle::fit_card_row(512, c.n, 110, c.left, c.right);
+        const double first_edge = row.first_x - 55 * row.scale;
+        const double last_edge = row.first_x + row.spacing * (c.n - 1) + 55 * row.scale;
+        EXPECT_GE(first_edge, c.left - 1e-9) << c.n;
+        EXPECT_LE(last_edge, c.right + 1e-9) << c.n;
+        EXPECT_EQ(row.first_x == spawn_card_x(512, c.n, 0) && row.scale == 1, c.as_formula) << c.n;
+        EXPECT_DOUBLE_EQ(row.spacing, 90 * row.scale) << c.n;
+    }
+}
+
 TEST(CardRules, FormationsForOneToNineAndNothingElse) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(squad_offsets(n).size(), static_cast<std::size_t>(n)) << n;
     for (int n : {-1, 0, 10, 1000}) EXPECT_TRUE(squad_offsets(n).empty()) << n;

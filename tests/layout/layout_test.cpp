@@ -43,6 +43,7 @@ constexpr Shape kShapes[] = {{1024, 575}, {1024, 768}, {1730, 575}, {2340, 1080}
 constexpr double kMinTextSize = 12;
 // Boxes are compared to the pixel: a text or button may touch an edge, not cross it.
 constexpr double kSlack = 1;
+constexpr int kControlsFadeIn = 20;
 
 struct Drawn {
     engine::DrawnImage d;
@@ -78,6 +79,12 @@ class Layout : public progtest::GameFixture {
         GameFixture::SetUp();
         devtools::register_editor_scene(world());
         battle::register_battle_scene(world());
+        // Frames run to build a screen are not drawn into pixels (their draw handlers still run);
+        // only the frame that is checked is.
+        world().hooks.before_draw = [this, runtime_hook = world().hooks.before_draw] {
+            if (runtime_hook) runtime_hook();
+            gfx().set_discard(!drawing_);
+        };
     }
 
     engine::Renderer& gfx() { return runtime->gfx(); }
@@ -103,9 +110,13 @@ class Layout : public progtest::GameFixture {
         fw().selected_units = kinds;
     }
     void own_every_kind() { own(fw().all_ally_units); }
+    // The battle once its cart has rolled in and the controls have faded in.
     battle::main_game_ctrl* open_battle(int level = 0) {
         fw().user_params.set("cur_lvl", level);
-        open(framework::room::main_game, 5);
+        open(framework::room::main_game, 1);
+        battle::main_game_ctrl* ctrl = battle::battle_ctrl(world());
+        for (int i = 0; ctrl && i < 600 && ctrl->state().cart_inited != 1; ++i) frames();
+        frames(kControlsFadeIn);
         return battle::battle_ctrl(world());
     }
     void end_battle(int win) {
@@ -130,17 +141,23 @@ class Layout : public progtest::GameFixture {
     }
 
     // Draws the frame once and lists what a player would find wrong with it.
-    std::vector<std::string> check() {
+    bool drawing_ = false;
+
+    std::vector<std::string> check(bool scrolls) {
         std::vector<Drawn> drawn;
         gfx().on_draw = [&](const engine::DrawnImage& d) {
             Drawn x{d, gfx().text_info(d.id), double(gfx().image_height(d.id)), double(gfx().image_width(d.id))};
             drawn.push_back(x);
         };
+        drawing_ = true;
         world().draw_phases();
+        drawing_ = false;
         gfx().on_draw = nullptr;
         const engine::View& v = gfx().view();
         const RectD frame{0, 0, v.port_w, v.port_h};
         const double unit = v.port_w / v.camera.w;  // frame pixels per reference unit
+        // a picture of a fifth of the reference screen or more is a window's
+        const double window_area = 0.2 * framework::kRefWidth * framework::kRefHeight * unit * unit;
         std::vector<std::string> faults;
 
         // Texts: inside the window and the panel under their middle, readable, and apart.
@@ -149,17 +166,28 @@ class Layout : public progtest::GameFixture {
             const Drawn& t = drawn[i];
             if (!t.text || t.text->ink.w <= 0 || t.d.alpha <= 0.05) continue;
             const RectD ink = ink_of(t);
-            // a text under a window drawn over it is not seen
+            // a text under a window (a picture of a fifth of the view or more) drawn over it is not seen
             bool covered = false;
             for (std::size_t j = i + 1; j < drawn.size() && !covered; ++j) {
                 const Drawn& p = drawn[j];
-                covered = !p.text && p.d.alpha > 0.5 && p.d.box.w * p.d.box.h >= 4 * ink.w * ink.h &&
+                covered = !p.text && p.d.alpha > 0.5 && p.d.box.w * p.d.box.h >= window_area &&
                           inside(ink, p.d.box);
             }
             if (covered) continue;
             const std::string at = "text " + str(ink);
-            // wholly outside is a list scrolled away; cut by the edge is a fault
-            if (!overlap(ink, frame)) continue;
+            // any other picture drawn over the letters hides them
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const Drawn& p = drawn[j];
+                if (p.text || p.d.alpha <= 0.5 || p.d.box.w * p.d.box.h >= window_area) continue;
+                const double ow = std::min(ink.x + ink.w, p.d.box.x + p.d.box.w) - std::max(ink.x, p.d.box.x);
+                const double oh = std::min(ink.y + ink.h, p.d.box.y + p.d.box.h) - std::max(ink.y, p.d.box.y);
+                if (ow > 0 && oh > 0 && ow * oh > 0.25 * ink.w * ink.h) {
+                    faults.push_back(at + " is hidden under a picture " + str(p.d.box));
+                    break;
+                }
+            }
+            // wholly outside is a list scrolled away, on a screen that scrolls; cut by the edge is a fault
+            if (scrolls && !overlap(ink, frame)) continue;
             if (!inside(ink, frame)) faults.push_back(at + " leaves the window");
             const double size = t.text->size * (t.d.box.h / std::max(t.image_h, 1.0)) / unit;
             if (size < kMinTextSize - 0.01)
@@ -186,30 +214,41 @@ class Layout : public progtest::GameFixture {
                     overlap(texts[a].first, texts[b].first) && str(texts[a].first) != str(texts[b].first))
                     faults.push_back("texts " + str(texts[a].first) + " and " + str(texts[b].first) + " overlap");
 
-        // Buttons not under a modal window: inside the view, and a press at the middle reaches them.
+        // Controls not under a modal window: inside the view, and a press at the middle reaches them.
         int modal_depth = std::numeric_limits<int>::max();
+        std::set<engine::InstanceId> windows;  // a modal window is a panel, not a control
         for (auto* b : world().each<framework::modal_backdrop>())
-            if (b->alive()) modal_depth = std::min(modal_depth, b->depth);
+            if (b->alive()) {
+                modal_depth = std::min(modal_depth, b->depth);
+                windows.insert(b->obj);
+            }
         const engine::Transform to_frame = gfx().scene_transform();
-        for (framework::btn* b : world().each<framework::btn>()) {
+        for (framework::touchable* b : world().each<framework::touchable>()) {
             if (!b->alive() || !b->visible || b->depth > modal_depth || b->image_alpha <= 0.05) continue;
-            // what is seen of it: its picture
-            if (!gfx().image_exists(b->sprite_index) || !b->touch_box()) continue;
+            if (dynamic_cast<framework::modal_backdrop*>(b) || windows.count(b->id())) continue;
+            const std::optional<framework::Box> hit = b->touch_box();
+            if (!gfx().image_exists(b->sprite_index) || !hit) continue;
+            // What is seen of it: its picture, in scene units; a control of the screen overlay is
+            // placed in other units, and its hit box (in scene units) stands for it.
             const engine::PointD o = gfx().origin(b->sprite_index);
-            const double w = gfx().image_width(b->sprite_index) * std::abs(b->image_xscale);
-            const double h = gfx().image_height(b->sprite_index) * std::abs(b->image_yscale);
-            const framework::Box seen{b->x - o.x * std::abs(b->image_xscale), b->y - o.y * std::abs(b->image_yscale),
-                                      0, 0};
-            const framework::Box pic{seen.left, seen.top, seen.left + w, seen.top + h};
-            const framework::Box* box = &pic;
-            const engine::PointD tl = to_frame.apply(box->left, box->top);
-            const engine::PointD br = to_frame.apply(box->right, box->bottom);
+            const double sx = std::abs(b->image_xscale), sy = std::abs(b->image_yscale);
+            const double left = b->x - o.x * sx, top = b->y - o.y * sy;
+            framework::Box box{left, top, left + gfx().image_width(b->sprite_index) * sx,
+                               top + gfx().image_height(b->sprite_index) * sy};
+            if (!hit->contains(b->x, b->y)) box = *hit;
+            const engine::PointD tl = to_frame.apply(box.left, box.top);
+            const engine::PointD br = to_frame.apply(box.right, box.bottom);
             const RectD r{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
-            const std::string at = std::string("button ") + typeid(*b).name() + " " + str(r);
+            const std::string at = std::string("control ") + typeid(*b).name() + " " + str(r);
+            if (scrolls && !overlap(r, frame)) continue;  // scrolled away, as a level's objects in the editor
             if (!inside(r, frame)) faults.push_back(at + " leaves the view");
             if (b->mt_enable != 1) continue;
-            const double cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
-            if (pool->target_at(cx, cy) != b->id()) faults.push_back(at + ": a press at its middle misses it");
+            const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+            if (!hit->contains(cx, cy)) continue;  // a ring or an odd shape: its middle is not its to take
+            if (const engine::InstanceId got = pool->target_at(cx, cy); got != b->id()) {
+                const engine::Instance* other = world().get(got);
+                faults.push_back(at + ": a press at its middle goes to " + (other ? typeid(*other).name() : "nothing"));
+            }
         }
         std::sort(faults.begin(), faults.end());
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
@@ -218,7 +257,8 @@ class Layout : public progtest::GameFixture {
 
     // Every shape and language: the row's screen opened afresh and checked. A row may name a kind of
     // fault still open on its screen (with why, in the row): those are listed, not failed.
-    void check_row(const std::function<void()>& open_screen, const std::vector<std::string>& still_open = {}) {
+    void check_row(const std::function<void()>& open_screen, const std::vector<std::string>& still_open = {},
+                   bool scrolls = false) {
         std::vector<std::string> all;
         std::vector<std::string> open_faults;
         for (const Shape& s : kShapes)
@@ -227,7 +267,9 @@ class Layout : public progtest::GameFixture {
                 use_language(lang);
                 open_screen();
                 if (const char* dir = std::getenv("LAYOUT_SHOTS")) {
+                    drawing_ = true;
                     world().draw_phases();
+                    drawing_ = false;
                     gfx().end_frame();
                     const std::string name = std::string(dir) + "/" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -235,7 +277,7 @@ class Layout : public progtest::GameFixture {
                                              ".png";
                     engine::Renderer::save_png(gfx().read_window(), name);
                 }
-                for (const std::string& f : check()) {
+                for (const std::string& f : check(scrolls)) {
                     const std::string line = std::to_string(s.w) + "x" + std::to_string(s.h) + " " + lang + ": " + f;
                     const bool known = std::any_of(still_open.begin(), still_open.end(),
                                                    [&](const std::string& k) { return f.find(k) != std::string::npos; });
@@ -282,8 +324,9 @@ TEST_F(Layout, ArmySelection) {
     check_row([this] { open(framework::room::unit_sel); }, {"runs out of its panel"});
 }
 
+// Open: the buy plate's "BUY FOREVER" caption has no room for 12 units beside its level tag and price.
 TEST_F(Layout, ArmyScreen) {
-    check_row([this] { open(framework::room::squad_upgrade); });
+    check_row([this] { open(framework::room::squad_upgrade); }, {"units tall"});
 }
 
 TEST_F(Layout, Equipment) {
@@ -305,8 +348,8 @@ TEST_F(Layout, ShopWithASpellItemsPanel) {
         ASSERT_GE(spell_item, 0);
         progression::open_item_info(world(), spell_item, true);
         frames(2);
-    }, {"runs out of its panel", "leaves the window"});  // open: the shop's section titles lean out of
-                                                        // their columns, and its list is cut by the edge
+    }, {"runs out of its panel", "leaves the window"}, true);  // open: the shop's section titles lean out
+                                                              // of their columns; its list is cut by the edge
 }
 
 TEST_F(Layout, BattleWithTenKinds) {
@@ -353,7 +396,7 @@ TEST_F(Layout, EditorWithAWindowOpen) {
             if (!unit && o->alive()) unit = o;
         if (unit) devtools::open_parameter_window(*unit);
         frames(2);
-    });
+    }, {}, true);
 }
 
 TEST_F(Layout, NoInternetDialog) {

@@ -94,7 +94,7 @@ TEST_F(EquipScreenTest, RollsHoldNoneThenTheSlotsOwnedItemsAndSelectWhatIsWorn) 
     fw().mark_new.set("item", 1);
     open({3, 17, 3, 99});
     ASSERT_EQ(world().count<eq_item_roll>(), 5);
-    const double xs[] = {492, 604, 716, 828, 940};
+    const double xs[] = {476, 588, 700, 812, 924};
     for (std::size_t i = 0; i < kRollSlotOrder.size(); ++i) {
         ASSERT_NE(roll(kRollSlotOrder[i]), nullptr);
         EXPECT_DOUBLE_EQ(roll(kRollSlotOrder[i])->x, xs[i]);
@@ -140,17 +140,17 @@ TEST_F(EquipScreenTest, TapsAndArrowZones) {
     open({0, 10, 22});
     eq_item_roll* head = roll("head");
     ASSERT_NE(head, nullptr);
-    tap(492, 224);  // the frame itself
+    tap(476, 224);  // the frame itself
     EXPECT_EQ(head->sel_idx, 0);
-    tap(492, 30);  // up zone at the first entry: no move, no wear
+    tap(476, 30);  // up zone at the first entry: no move, no wear
     EXPECT_EQ(worn("head"), 5);
-    tap(492, 344);  // the cell below the frame
+    tap(476, 344);  // the cell below the frame
     EXPECT_EQ(head->sel_idx, 1);
     EXPECT_EQ(worn("head"), 0);
-    tap(492, 540);  // down zone
+    tap(476, 540);  // down zone
     EXPECT_EQ(head->sel_idx, 2);
     EXPECT_EQ(worn("head"), 10);
-    tap(492, 30);
+    tap(476, 30);
     EXPECT_EQ(head->sel_idx, 1);
     EXPECT_EQ(worn("head"), 0);
 }
@@ -158,14 +158,14 @@ TEST_F(EquipScreenTest, TapsAndArrowZones) {
 TEST_F(EquipScreenTest, InfoZoneOpensThePanelWhichTakesEveryPressUntilClosed) {
     fw().user_params.set("right_hand", 22);
     open({22});
-    tap(716 + 35, 259);  // body roll: none selected
+    tap(700 + 35, 259);  // body roll: none selected
     EXPECT_EQ(world().count<item_info>(), 0);
-    tap(604 + 35, 259);
+    tap(588 + 35, 259);
     ASSERT_EQ(world().count<item_info>(), 1);
     EXPECT_EQ(world().first<item_info>()->item_idx, 22);
     EXPECT_EQ(world().first<item_info>()->btn_equip, engine::none);
     EXPECT_EQ(world().count<item_info_btn>(), 1);
-    tap(604, 344);  // beside the panel: the backdrop closes it, the roll stays
+    tap(588, 344);  // beside the panel: the backdrop closes it, the roll stays
     EXPECT_EQ(roll("right_hand")->sel_idx, 1);
     EXPECT_EQ(world().count<item_info>(), 0);
     EXPECT_EQ(world().count<framework::modal_backdrop>(), 0);
@@ -215,11 +215,11 @@ TEST_F(EquipScreenTest, TheRigShowsTheBareGroupAgainOnceTheItemIsTakenOff) {
     open({3});
     EXPECT_TRUE(slot_shown("right_hand:bare"));
     EXPECT_FALSE(slot_shown("right_hand:ent"));
-    tap(604, 344);
+    tap(588, 344);
     EXPECT_EQ(worn("right_hand"), 3);
     EXPECT_FALSE(slot_shown("right_hand:bare"));
     EXPECT_TRUE(slot_shown("right_hand:ent"));
-    tap(604, 112);
+    tap(588, 112);
     EXPECT_EQ(worn("right_hand"), kNone);
     EXPECT_TRUE(slot_shown("right_hand:bare"));
     EXPECT_FALSE(slot_shown("right_hand:ent"));

@@ -109,10 +109,10 @@ TEST_F(DialogTest, NoInternetPartsAndAnUnknownOrUnsetNameClosesAtItsFirstBuild) 
     auto* pic = world().first<dlg_pic>();
     ASSERT_TRUE(text && pic);
     EXPECT_EQ(text->spr_text, framework::shared_text::no_inet);
-    EXPECT_DOUBLE_EQ(text->y, 324.5);
-    EXPECT_DOUBLE_EQ(pic->y, 253.5);
     EXPECT_EQ(pic->depth, framework::kDlgDepth - 3);
-    EXPECT_TRUE(text->touch_box().has_value()) << "a text's touch area is its shared image";
+    ASSERT_TRUE(text->touch_box().has_value()) << "a text's touch area is its shared image";
+    ASSERT_TRUE(pic->touch_box().has_value());
+    EXPECT_GE(text->touch_box()->top, pic->touch_box()->bottom) << "the picture covers the message";
     back_key();
     ASSERT_EQ(dialog_objects(), 0);
 
