@@ -32,7 +32,7 @@ using framework::Saved;
 constexpr double kIconSpacing = 120;
 // Half of Home plus half of Next (both at 1.2), and a little air beside each.
 constexpr double kCornerButtonsHalfW = 66 + 72 + 16;
-constexpr int kSmallIconLabelSize = 24;
+constexpr int kSmallIconLabelSize = 22;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;

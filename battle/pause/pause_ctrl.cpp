@@ -14,6 +14,7 @@
 #include "framework/sound/volume_slider.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
+#include "framework/text/text_colours.h"
 #include "framework/touch/helpers.h"
 #include "framework/touch/modal_backdrop.h"
 
@@ -201,7 +202,7 @@ void pause_ctrl::draw() {
     }
     r->draw_rect(vx, vy, vx + gw, vy + gh, engine::kBlack, kShade);
     if (r->image_exists(sprite_index)) r->draw_image(sprite_index, 0, x, y);
-    if (r->image_exists(title)) r->draw_image(title, 0, x, y - 95, 1, 1, 0, engine::kBlack);
+    if (r->image_exists(title)) r->draw_image(title, 0, x, y - 95, 1, 1, 0, framework::kPlateTextColour);
 }
 
 }  // namespace battle

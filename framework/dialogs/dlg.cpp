@@ -10,6 +10,7 @@
 #include "framework/game.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
+#include "framework/text/text_colours.h"
 #include "framework/touch/modal_backdrop.h"
 
 namespace framework {
@@ -113,7 +114,7 @@ void make_part(dlg& window, const PartSpec& p) {
             auto* t = w.create<dlg_text>(at.x, at.y, window.depth - 2);
             t->ind = p.ind;
             t->spr_text = p.shared;
-            t->col = engine::kBlack;
+            t->col = kPlateTextColour;
             break;
         }
         case PartSpec::picture: {

@@ -9,6 +9,7 @@
 #include "framework/sound/volume_slider.h"
 #include "framework/startup/startup.h"
 #include "framework/text/localisation.h"
+#include "framework/text/text_colours.h"
 #include "framework/touch/modal_backdrop.h"
 
 namespace framework {
@@ -20,11 +21,10 @@ constexpr int kEffectsSlider = 1;
 constexpr int kRelabelSlider = 2;
 constexpr int kReloadTexts = 2;
 constexpr std::uint32_t kLinkColour = engine::make_rgb(110, 109, 153);
-constexpr std::uint32_t kNameColour = engine::make_rgb(64, 64, 64);
+constexpr std::uint32_t kNameColour = kPlateTextColour;
 constexpr int kLinkSize = 28;
 constexpr int kLinkStyle = 22;
 constexpr int kNameSize = 32;
-// bold without an edge: the names are drawn dark, and a dark edge would blot them
 constexpr int kNameStyle = 2;
 
 std::int64_t load(engine::World& world, const char* path, const char* name) {

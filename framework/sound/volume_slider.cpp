@@ -8,6 +8,7 @@
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
+#include "framework/text/text_colours.h"
 
 namespace framework {
 
@@ -20,6 +21,7 @@ constexpr int kLabelStyle = 0;
 constexpr int kLabelBoxW = 150;
 constexpr int kLabelBoxH = 45;
 constexpr double kLabelOffset = 200;
+constexpr std::uint32_t kLabelColour = kPlateTextColour;
 constexpr double kZoneMargin = 10;
 // Height of the base image when it cannot be asked (no renderer): the art's height.
 constexpr double kDefaultBaseHeight = 10;
@@ -108,7 +110,7 @@ void volume_slider::draw() {
         const engine::PointD o = r->origin(sprite_index);
         r->draw_image(sprite_index, 0, left + o.x, top + o.y);
     }
-    if (r->image_exists(label)) r->draw_image(label, 0, x - kLabelOffset, y, 1, 1, 0, engine::kBlack);
+    if (r->image_exists(label)) r->draw_image(label, 0, x - kLabelOffset, y, 1, 1, 0, kLabelColour);
     if (r->image_exists(knob_)) {
         const engine::PointD o = r->origin(knob_);
         const double kx = left + look().track * value - r->image_width(knob_) / 2.0;

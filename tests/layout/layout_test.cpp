@@ -142,6 +142,19 @@ class Layout : public progtest::GameFixture {
 
     // Draws the frame once and lists what a player would find wrong with it.
     bool drawing_ = false;
+    std::map<engine::ImageId, double> panel_luma_;
+
+    // How light a picture is, on average over what is not transparent.
+    double panel_luma(engine::ImageId id) {
+        if (auto it = panel_luma_.find(id); it != panel_luma_.end()) return it->second;
+        double sum = 0, weight = 0;
+        if (const auto px = gfx().read_image(id))
+            for (const engine::Rgba& c : px->pixels) {
+                sum += c.a * (0.3 * c.r + 0.59 * c.g + 0.11 * c.b);
+                weight += c.a;
+            }
+        return panel_luma_[id] = weight > 0 ? sum / weight : 255;
+    }
 
     std::vector<std::string> check(bool scrolls) {
         std::vector<Drawn> drawn;
@@ -199,10 +212,12 @@ class Layout : public progtest::GameFixture {
                 const Drawn& p = drawn[j];
                 if (p.text || p.d.alpha <= 0.05) continue;
                 // the panel of a text: the last picture under its middle that is clearly larger
-                if (!contains(p.d.box, cx, cy) || p.d.box.w * p.d.box.h < 2 * ink.w * ink.h ||
+                if (!contains(p.d.box, cx, cy) || p.d.box.w * p.d.box.h < 1.5 * ink.w * ink.h ||
                     p.d.box.w < ink.w / 2 || p.d.box.h < ink.h / 2)
                     continue;
                 if (!inside(ink, p.d.box)) faults.push_back(at + " runs out of its panel " + str(p.d.box));
+                if (t.text->outline == 0 && luma(t.d.rgb) < 80 && panel_luma(p.d.id) < 80)
+                    faults.push_back(at + " is dark letters on a dark panel");
                 break;
             }
             texts.emplace_back(ink, i);

@@ -16,6 +16,7 @@
 #include "framework/scenes/bg.h"
 #include "framework/settings/settings.h"
 #include "framework/text/localisation.h"
+#include "framework/text/text_colours.h"
 #include "framework/touch/modal_backdrop.h"
 #include "platform/links.h"
 #include "ui_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(DialogTest, BackKeyOnTheWorldMapOpensTheExitDialogAndItsOkEndsTheGame) {
     ASSERT_NE(text, nullptr);
     EXPECT_DOUBLE_EQ(text->y, 264.5);
     EXPECT_EQ(text->depth, framework::kDlgDepth - 2);
-    EXPECT_EQ(text->col, engine::kBlack);
+    EXPECT_EQ(text->col, framework::kPlateTextColour);
     auto* close = world().first<framework::btn_close>();
     ASSERT_NE(close, nullptr);
     EXPECT_DOUBLE_EQ(close->x, 512 + 280 - 15) << "15 units inside the plate's top right corner";
