@@ -25,7 +25,8 @@ int angle_sign(double ux, double uy, double vx, double vy) {
 
 bool standing_blocker(const construction& c) { return c.alive() && c.blocks() && c.bounds; }
 
-bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
+// Inlined: the search calls it once for nearly every candidate.
+[[gnu::always_inline]] inline bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
     if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
@@ -130,12 +131,18 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
     const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
     for (int i = std::max(0, r - 1); i <= last; ++i) {
         for (unit* c : side[static_cast<std::size_t>(i)]) {
-            // the position first: it shares its cache line with the least else
+            // The tests are all pure, so their order is free: first those that read no more than
+            // the position, as behind a wall most candidates fail them and the unit's other
+            // fields are never fetched.
             if (!(std::abs(c->x - s.x) < vision)) continue;
+            const double d2 = dist2(*c);
+            if (!(d2 < best_d2) || hidden(*c)) continue;
             if (!c->alive()) continue;
             if (f.unmounted_only && c->parent != engine::none) continue;
             if (f.ahead_only && c->x < s.x + f.ahead_offset) continue;
-            consider(*c, dist2(*c));
+            if (!has_slot(*c, f.need_free_slot)) continue;
+            best = c;
+            best_d2 = d2;
         }
     }
     if (s.is_ally && !f.no_towers) {

@@ -92,6 +92,7 @@ const AnimationData* SkeletonInstance::lookup(std::string_view name) const {
 }
 
 bool SkeletonInstance::set_animation(int track, std::string_view name, bool loop) {
+    settle();
     Track* t = track_at(track);
     if (!t) return false;
     const AnimationData* a = lookup(name);
@@ -123,6 +124,7 @@ bool SkeletonInstance::mix_animation(int track, std::string_view name, bool loop
 }
 
 bool SkeletonInstance::mix_animation(int track, std::string_view name, bool loop, double mix_frames) {
+    settle();
     Track* t = track_at(track);
     if (!t) return false;
     if (!t->anim || !(mix_frames > 0)) return set_animation(track, name, loop);
@@ -147,6 +149,7 @@ bool SkeletonInstance::mix_animation(int track, std::string_view name, bool loop
 }
 
 void SkeletonInstance::clear_track(int track) {
+    settle();
     if (Track* t = track_at(track)) {
         const double speed = t->speed;
         *t = Track{};
@@ -176,6 +179,7 @@ double SkeletonInstance::frame(int track) const {
 }
 
 void SkeletonInstance::set_frame(int track, double frame) {
+    settle();
     Track* t = track_at(track);
     if (!t || !t->anim) return;
     const double length = t->anim->frames;
@@ -265,11 +269,14 @@ void SkeletonInstance::step(Track& t, int index) {
 
 void SkeletonInstance::advance() {
     for (int i = 0; i < kTracks; ++i) step(tracks_[i], i);
-    apply_pose();
-    if (any_bone_override_) {
-        std::fill(bone_override_.begin(), bone_override_.end(), std::nullopt);
-        any_bone_override_ = false;
+    if (!any_bone_override_) {
+        pose_stale_ = true;
+        return;
     }
+    // Bones set for this frame apply to this pose alone: it is worked out before they are let go.
+    compute_pose();
+    std::fill(bone_override_.begin(), bone_override_.end(), std::nullopt);
+    any_bone_override_ = false;
 }
 
 std::vector<SkeletonSignal> SkeletonInstance::take_signals() {
@@ -309,7 +316,7 @@ void SkeletonInstance::apply_animation(const AnimationData& a, double time, std:
     }
 }
 
-void SkeletonInstance::apply_track(const Track& t) {
+void SkeletonInstance::apply_track(const Track& t) const {
     if (!t.mixing) return apply_animation(*t.anim, t.time, local_, slots_, color_);
     if (t.from) {
         mix_a_ = local_;
@@ -331,7 +338,8 @@ void SkeletonInstance::apply_track(const Track& t) {
     slots_ = mix_slots_b_;
 }
 
-void SkeletonInstance::apply_pose() {
+void SkeletonInstance::compute_pose() const {
+    pose_stale_ = false;
     const std::size_t nb = data_->bones.size(), ns = data_->slots.size();
     local_.resize(nb);
     for (std::size_t i = 0; i < nb; ++i) local_[i] = data_->bones[i].setup;
@@ -354,10 +362,18 @@ void SkeletonInstance::apply_pose() {
     update_world();
 }
 
-void SkeletonInstance::update_world() {
+void SkeletonInstance::update_world() const {
     world_.resize(local_.size());
+    turns_.resize(local_.size());
     for (std::size_t i = 0; i < local_.size(); ++i) {
-        const Affine m = Affine::from_pose(local_[i]);
+        // Most bones keep their angle from one frame to the next: the sine is worked out again
+        // only when it changed.
+        Turn& turn = turns_[i];
+        if (!(turn.degrees == local_[i].rotation)) {
+            const double r = deg_to_rad(local_[i].rotation);
+            turn = {local_[i].rotation, std::cos(r), std::sin(r)};
+        }
+        const Affine m = Affine::from_pose(local_[i], turn.cs, turn.sn);
         const int parent = data_->bones[i].parent;
         world_[i] = parent >= 0 ? world_[parent] * m : m;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,18 +115,26 @@ class SkeletonInstance {
 
     // Frames --------------------------------------------------------------------------------
     // One game frame: tracks move on by their speed, events and ends are queued, the pose is applied.
+    // The pose is worked out when it is first looked at or changed, as most frames of a headless
+    // run never look at most poses; what it shows is the same as if it were worked out here.
     void advance();
     // The pose for the current frames, without moving time.
-    void apply_pose();
+    void apply_pose() { compute_pose(); }
     bool has_signals() const { return !signals_.empty(); }
     std::vector<SkeletonSignal> take_signals();
     // False once the signal's track was given another animation after it was queued.
     bool signal_current(const SkeletonSignal& s) const;
 
     // The current pose ----------------------------------------------------------------------
-    const std::vector<Affine>& world_transforms() const { return world_; }
+    const std::vector<Affine>& world_transforms() const {
+        settle();
+        return world_;
+    }
     const Attachment* shown_attachment(int slot) const;
-    SkeletonColor slot_color(int slot) const { return color_[slot]; }
+    SkeletonColor slot_color(int slot) const {
+        settle();
+        return color_[slot];
+    }
     // Box of the current pose in the scene: the visible bounding-box attachments when there are
     // any, else the visible region attachments. Empty when nothing is shown.
     SkeletonBox bounds(const SkeletonPlacement& at = {}) const;
@@ -165,8 +174,13 @@ class SkeletonInstance {
     void queue_events(const Track& t, int index, double from, double to, bool inclusive);
     void apply_animation(const AnimationData& a, double time, std::vector<BonePose>& bones,
                          std::vector<int>& slots, std::vector<SkeletonColor>& colors) const;
-    void apply_track(const Track& t);
-    void update_world();
+    void apply_track(const Track& t) const;
+    void compute_pose() const;
+    void update_world() const;
+    // Works out the pose the last advance left to be worked out.
+    void settle() const {
+        if (pose_stale_) compute_pose();
+    }
     int slot_index(std::string_view slot) const;
 
     std::shared_ptr<const SkeletonData> data_;
@@ -174,17 +188,25 @@ class SkeletonInstance {
     int skin_ = -1;
     std::map<std::pair<std::string, std::string>, double> own_mixes_;
 
-    std::vector<BonePose> local_;
-    std::vector<Affine> world_;
-    std::vector<int> slots_;  // attachment name id shown per slot, -1 none
-    std::vector<SkeletonColor> color_;
+    // The pose, worked out on demand (see advance).
+    mutable bool pose_stale_ = false;
+    mutable std::vector<BonePose> local_;
+    mutable std::vector<Affine> world_;
+    struct Turn {
+        double degrees = std::numeric_limits<double>::quiet_NaN();
+        double cs = 1;
+        double sn = 0;
+    };
+    mutable std::vector<Turn> turns_;  // per bone: its last rotation with that angle's cosine and sine
+    mutable std::vector<int> slots_;  // attachment name id shown per slot, -1 none
+    mutable std::vector<SkeletonColor> color_;
     std::vector<int> slot_override_;
     std::vector<std::optional<Vec2>> bone_override_;
     bool any_bone_override_ = false;
     // Scratch poses for cross-fades, kept to avoid allocating every frame.
-    std::vector<BonePose> mix_a_, mix_b_;
-    std::vector<int> mix_slots_a_, mix_slots_b_;
-    std::vector<SkeletonColor> mix_colors_a_, mix_colors_b_;
+    mutable std::vector<BonePose> mix_a_, mix_b_;
+    mutable std::vector<int> mix_slots_a_, mix_slots_b_;
+    mutable std::vector<SkeletonColor> mix_colors_a_, mix_colors_b_;
     std::vector<SkeletonSignal> signals_;
 };
 

@@ -56,8 +56,10 @@ struct Affine {
 
     static Affine from_pose(const BonePose& p) {
         const double r = deg_to_rad(p.rotation);
-        const double cs = std::cos(r);
-        const double sn = std::sin(r);
+        return from_pose(p, std::cos(r), std::sin(r));
+    }
+    // With the cosine and sine of the pose's rotation already at hand.
+    static Affine from_pose(const BonePose& p, double cs, double sn) {
         return {cs * p.scale_x, -sn * p.scale_y, sn * p.scale_x, cs * p.scale_y, p.x, p.y};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }

@@ -48,6 +48,7 @@ bool SkeletonInstance::set_skin(std::string_view name) {
 }
 
 bool SkeletonInstance::set_attachment(std::string_view slot, std::string_view attachment) {
+    settle();
     const int s = slot_index(slot);
     if (s < 0) return false;
     const int id = data_->find_attachment_name(attachment);
@@ -61,6 +62,7 @@ bool SkeletonInstance::set_attachment(std::string_view slot, std::string_view at
 }
 
 bool SkeletonInstance::hide_slot(std::string_view slot) {
+    settle();
     const int s = slot_index(slot);
     if (s < 0) return false;
     slot_override_[s] = slots_[s] = -1;
@@ -68,6 +70,7 @@ bool SkeletonInstance::hide_slot(std::string_view slot) {
 }
 
 bool SkeletonInstance::reset_slot(std::string_view slot) {
+    settle();
     const int s = slot_index(slot);
     if (s < 0) return false;
     slot_override_[s] = kNoOverride;
@@ -76,6 +79,7 @@ bool SkeletonInstance::reset_slot(std::string_view slot) {
 }
 
 void SkeletonInstance::reset_all_slots() {
+    settle();
     for (std::size_t s = 0; s < slot_override_.size(); ++s) {
         slot_override_[s] = kNoOverride;
         slots_[s] = data_->slots[s].attachment;
@@ -83,6 +87,7 @@ void SkeletonInstance::reset_all_slots() {
 }
 
 bool SkeletonInstance::hide_group(std::string_view group) {
+    settle();
     const std::vector<int>* g = data_->find_group(group);
     if (!g) {
         log_once(LogLevel::error,
@@ -94,6 +99,7 @@ bool SkeletonInstance::hide_group(std::string_view group) {
 }
 
 bool SkeletonInstance::reset_group(std::string_view group) {
+    settle();
     const std::vector<int>* g = data_->find_group(group);
     if (!g) {
         log_once(LogLevel::error,
@@ -108,17 +114,20 @@ bool SkeletonInstance::reset_group(std::string_view group) {
 }
 
 std::string_view SkeletonInstance::slot_attachment(std::string_view slot) const {
+    settle();
     const int s = data_->find_slot(slot);
     if (s < 0 || slots_[s] < 0) return {};
     return data_->attachment_names[slots_[s]];
 }
 
 const Attachment* SkeletonInstance::shown_attachment(int slot) const {
+    settle();
     if (slot < 0 || slot >= static_cast<int>(slots_.size())) return nullptr;
     return data_->attachment(skin_, slot, slots_[slot]);
 }
 
 std::optional<BoneWorld> SkeletonInstance::bone_world(std::string_view bone) const {
+    settle();
     const int b = data_->find_bone(bone);
     if (b < 0) {
         log_once(LogLevel::error, "skeleton " + data_->source + ": no bone \"" + std::string(bone) + "\"");
@@ -130,6 +139,7 @@ std::optional<BoneWorld> SkeletonInstance::bone_world(std::string_view bone) con
 
 std::optional<BoneWorld> SkeletonInstance::bone_scene(std::string_view bone,
                                                       const SkeletonPlacement& at) const {
+    settle();
     const int b = data_->find_bone(bone);
     if (b < 0) return bone_world(bone);
     const Affine m = at.transform() * world_[b];
@@ -137,6 +147,7 @@ std::optional<BoneWorld> SkeletonInstance::bone_scene(std::string_view bone,
 }
 
 bool SkeletonInstance::set_bone_position(std::string_view bone, double x, double y) {
+    settle();
     const int b = data_->find_bone(bone);
     if (b < 0) {
         log_once(LogLevel::error, "skeleton " + data_->source + ": no bone \"" + std::string(bone) + "\"");
@@ -152,6 +163,7 @@ bool SkeletonInstance::set_bone_position(std::string_view bone, double x, double
 
 bool SkeletonInstance::set_bone_scene_position(std::string_view bone, const SkeletonPlacement& at, double x,
                                                double y) {
+    settle();
     const int b = data_->find_bone(bone);
     if (b < 0) return set_bone_position(bone, x, y);
     const int parent = data_->bones[b].parent;
@@ -163,6 +175,7 @@ bool SkeletonInstance::set_bone_scene_position(std::string_view bone, const Skel
 }
 
 SkeletonBox SkeletonInstance::bounds(const SkeletonPlacement& at) const {
+    settle();
     const Affine place = at.transform();
     SkeletonBox regions, boxes;
     for (std::size_t s = 0; s < slots_.size(); ++s) {
@@ -176,6 +189,7 @@ SkeletonBox SkeletonInstance::bounds(const SkeletonPlacement& at) const {
 }
 
 bool SkeletonInstance::contains(const SkeletonPlacement& at, double x, double y) const {
+    settle();
     const Affine place = at.transform();
     bool any_box = false;
     std::vector<Vec2> poly;

@@ -184,6 +184,40 @@ TEST(SkeletonPose, BoneSetFromCodeHoldsForTheFrame) {
     EXPECT_FALSE(pose.set_bone_position("elbow", 0, 0));
 }
 
+// A pose is worked out when first looked at; a change made before that must not show through
+// early. `seen` is looked at after every step, `late` only where the two are compared.
+TEST(SkeletonPose, APoseWorkedOutLateIsThePoseOfItsFrame) {
+    SkeletonInstance seen(arm()), late(arm());
+    auto both = [&](auto&& step) {
+        step(seen);
+        step(late);
+        (void)seen.world_transforms();
+    };
+    auto same = [&](const char* when) {
+        EXPECT_NEAR(upper_rotation(late), upper_rotation(seen), 1e-12) << when;
+        EXPECT_NEAR(late.bone_world("fore")->x, seen.bone_world("fore")->x, 1e-12) << when;
+        EXPECT_EQ(late.slot_attachment("forearm"), seen.slot_attachment("forearm")) << when;
+    };
+    auto advance = [&](int n) {
+        for (int i = 0; i < n; ++i) both([](SkeletonInstance& p) { p.advance(); });
+    };
+    both([](SkeletonInstance& p) { p.set_animation(0, "attack", false); });
+    advance(9);
+    both([](SkeletonInstance& p) { p.reset_slot("forearm"); });
+    same("a slot reset after the frame's advance");
+    advance(2);
+    both([](SkeletonInstance& p) { p.set_frame(0, 2); });
+    same("a jump after the frame's advance");
+    both([](SkeletonInstance& p) { p.mix_animation(0, "idle", true, 10); });
+    advance(3);
+    both([](SkeletonInstance& p) { p.mix_animation(0, "attack", false, 10); });  // a fade cut short
+    advance(2);
+    same("a fade from a fade cut short");
+    advance(1);
+    both([](SkeletonInstance& p) { p.set_animation(0, "idle"); });
+    same("a new animation after the frame's advance");
+}
+
 TEST(SkeletonPose, BoxesFollowThePoseAndTheBoundingBoxAttachment) {
     SkeletonInstance pose(arm());
     const SkeletonPlacement at{100, 200, -1, 1, 0};
