@@ -1,5 +1,6 @@
 // The heaviest shipped level with a full army, run to its end in a headless game: simulation alone
-// and with drawing in the software renderer. Run each on its own for its peak memory:
+// and with drawing in the software renderer; and one of its frames drawn. Run each run on its own
+// for its peak memory:
 //   bench --benchmark_filter=BM_HeaviestLevel/0   (no drawing)
 //   bench --benchmark_filter=BM_HeaviestLevel/1   (drawing)
 
@@ -42,23 +43,10 @@ std::size_t heaviest_level(const framework::FrameworkState& fw) {
     return best;
 }
 
-void BM_HeaviestLevel(benchmark::State& st) {
-    const bool draw = st.range(0) == 1;
-    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
-    std::random_device rd;
-    const fs::path save = fs::temp_directory_path() / ("battle_run_bench-" + std::to_string(rd()));
-    std::int64_t frames = 0;
-    double seconds = 0;
-    std::size_t level = 0;
-    for (auto _ : st) {
-        engine::CommandLine cl;
-        cl.headless = true;
-        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
-        framework::GameOptions o;
-        o.paths.set_save_dir(save);
-        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
-        o.seed = 3;
-        framework::Game game(std::move(o));
+// The heaviest level opened with every ally kind at its largest squad, in a headless game.
+struct HeaviestBattle {
+    HeaviestBattle(const fs::path& save, bool draw, int window_w = 1024, int window_h = 575)
+        : runtime(command_line(window_w, window_h), GAME_TEST_DATA_DIR), game(options(save)) {
         framework::get_setting(game);
         framework::attach_runtime(game, runtime);
         game.world.hooks.animate = engine::animate_skeleton;
@@ -81,13 +69,52 @@ void BM_HeaviestLevel(benchmark::State& st) {
             game.runtime = nullptr;
         }
         game.world.start("main_game");
-        battle::main_game_ctrl* ctrl = battle::battle_ctrl(game.world);
+        ctrl = battle::battle_ctrl(game.world);
+    }
+    ~HeaviestBattle() { game.world.drop_frozen("main_game"); }
+    bool running() const { return ctrl && !ctrl->result; }
+
+    static engine::CommandLine command_line(int w, int h) {
+        engine::CommandLine cl;
+        cl.headless = true;
+        cl.window_w = w;
+        cl.window_h = h;
+        return cl;
+    }
+    static framework::GameOptions options(const fs::path& save) {
+        framework::GameOptions o;
+        o.paths.set_save_dir(save);
+        o.paths.set_data_dir(GAME_TEST_DATA_DIR);
+        o.seed = 3;
+        return o;
+    }
+
+    engine::Runtime runtime;
+    framework::Game game;
+    std::size_t level = 0;
+    battle::main_game_ctrl* ctrl = nullptr;
+};
+
+fs::path temp_save(const char* name) {
+    std::random_device rd;
+    return fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(rd()));
+}
+
+void BM_HeaviestLevel(benchmark::State& st) {
+    const bool draw = st.range(0) == 1;
+    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
+    const fs::path save = temp_save("battle_run_bench");
+    std::int64_t frames = 0;
+    double seconds = 0;
+    std::size_t level = 0;
+    for (auto _ : st) {
+        HeaviestBattle b(save, draw);
+        level = b.level;
         const auto t0 = std::chrono::steady_clock::now();
-        const std::int64_t f0 = game.world.frame();
-        while (ctrl && !ctrl->result && game.world.frame() - f0 < 400 * 60) game.world.run_frame();
+        const std::int64_t f0 = b.game.world.frame();
+        while (b.running() && b.game.world.frame() - f0 < 400 * 60) b.game.world.run_frame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        frames += game.world.frame() - f0;
-        game.world.drop_frozen("main_game");
+        frames += b.game.world.frame() - f0;
     }
     std::error_code ec;
     fs::remove_all(save, ec);
@@ -100,5 +127,22 @@ void BM_HeaviestLevel(benchmark::State& st) {
     st.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_HeaviestLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One frame of the heaviest level drawn in the software renderer, 15 seconds in, when both armies
+// are on the field: the draw phases alone, at the reference size and at a large phone's.
+void BM_HeaviestFrameDrawn(benchmark::State& st) {
+    engine::set_log_sink([](engine::LogLevel, std::string_view) {});
+    const fs::path save = temp_save("frame_draw_bench");
+    {
+        HeaviestBattle b(save, true, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+        for (int i = 0; i < 15 * 60 && b.running(); ++i) b.game.world.run_frame();
+        for (auto _ : st) b.game.world.draw_phases();
+        st.counters["instances"] = b.game.world.instance_count();
+    }
+    std::error_code ec;
+    fs::remove_all(save, ec);
+    engine::set_log_sink(nullptr);
+}
+BENCHMARK(BM_HeaviestFrameDrawn)->Args({1024, 575})->Args({2340, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,7 +23,9 @@ int angle_sign(double ux, double uy, double vx, double vy) {
     return ux * vx + uy * vy < 0 ? 1 : 0;
 }
 
-bool standing_blocker(const construction& c) { return c.alive() && c.blocks() && c.bounds; }
+bool standing_blocker(const construction& c) {
+    return c.alive() && c.blocks() && c.bounds;
+}
 
 // Inlined: the search calls it once for nearly every candidate.
 [[gnu::always_inline]] inline bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {

@@ -9,7 +9,7 @@ namespace engine {
 
 struct CommandLine {
     bool headless = false;
-    bool no_draw = false;  // headless only: frames are stepped, drawn only when a picture is asked for
+    bool no_draw = false;      // headless only: frames are stepped, drawn only when a picture is asked for
     std::int64_t frames = -1;  // -1: run until closed
     std::string save_dir;
     std::string data_dir;

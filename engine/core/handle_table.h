@@ -13,7 +13,7 @@ namespace engine {
 // resolve one with two loads and no hashing; a page whose instances are all gone is freed, so a
 // long run keeps only the pages of the handles still alive.
 class HandleTable {
-public:
+  public:
     explicit HandleTable(InstanceId first) : first_(first) {}
 
     Instance* find(InstanceId id) const {
@@ -26,7 +26,7 @@ public:
     void set(InstanceId id, Instance* inst);
     void erase(InstanceId id);
 
-private:
+  private:
     static constexpr unsigned kPageBits = 10;
     static constexpr std::uint64_t kPageMask = (1u << kPageBits) - 1;
     struct Page {

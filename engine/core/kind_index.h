@@ -26,7 +26,7 @@ bool is_kind(const Instance* inst) {
 // kind's list is made on its first query and kept up to date from then on, in creation order.
 // Lists may still hold destroyed instances until the next sweep: callers test alive().
 class KindIndex {
-public:
+  public:
     using Owned = std::vector<std::unique_ptr<Instance>>;
 
     // `all` is the world's list, in creation order; it fills the kind's list on its first query.
@@ -40,7 +40,7 @@ public:
     // After the world's list changed wholesale (a scene change, a frozen scene resumed).
     void rebuild(const Owned& all);
 
-private:
+  private:
     struct Kind {
         std::vector<Instance*> members;
         KindTest test = nullptr;

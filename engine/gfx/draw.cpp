@@ -22,6 +22,36 @@ SDL_FPoint to_fpoint(PointD p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
+// One axis of crop_to_target: the source pixels [s, s + sn) land on [d, d + dn), k apiece.
+bool crop_axis(int& s, int& sn, float& d, float& dn, double k, int lo, int hi) {
+    const double from = std::max<double>(d, lo), to = std::min<double>(d + dn, hi);
+    if (to <= from) return false;
+    const int a = std::max(0, static_cast<int>(std::floor((from - d) / k)));
+    const int b = std::min(sn, static_cast<int>(std::ceil((to - d) / k)));
+    if (b <= a) return false;
+    d = static_cast<float>(d + a * k);
+    dn = static_cast<float>((b - a) * k);
+    s += a;
+    sn = b - a;
+    return true;
+}
+
+// A scaled copy that crosses the target's edge is scaled whole into a scratch image by the
+// software renderer before it is clipped, however little of it shows: only the source pixels that
+// land inside are passed on. False when none do.
+bool crop_to_target(SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& target) {
+    if (src.w <= 0 || src.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) return true;
+    // Unscaled, as the renderer tells (whole pixels): it is clipped as it is copied.
+    if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) return true;
+    if (dst.x >= target.x && dst.y >= target.y && dst.x + dst.w <= target.x + target.w &&
+        dst.y + dst.h <= target.y + target.h)
+        return true;
+    return crop_axis(src.x, src.w, dst.x, dst.w, static_cast<double>(dst.w) / src.w, target.x,
+                     target.x + target.w) &&
+           crop_axis(src.y, src.h, dst.y, dst.h, static_cast<double>(dst.h) / src.h, target.y,
+                     target.y + target.h);
+}
+
 }  // namespace
 
 void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
@@ -31,18 +61,23 @@ void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, dou
     if (on_draw && (space_ == DrawSpace::scene || space_ == DrawSpace::overlay))
         report_draw(rec, sw, sh, ox, oy, x, y, xscale, yscale, angle, rgb, alpha);
     const Rgba c = to_rgba(rgb, alpha);
-    SDL_SetTextureBlendMode(rec.tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    // An opaque image at full alpha blends to exactly its copy, and the software renderer copies
+    // far faster than it blends (it has no fast blend from an image without alpha).
+    const bool blend = blending_ && !(rec.opaque && c.a == 255);
+    SDL_SetTextureBlendMode(rec.tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                 static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     const bool plain = angle == 0 && xscale > 0 && yscale > 0 && transform_.sx > 0 && transform_.sy > 0;
     if (plain) {
         SDL_SetTextureColorMod(rec.tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(rec.tex, c.a);
         const PointD a = transform_.apply(x - ox * xscale, y - oy * yscale);
-        const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
-                            static_cast<float>(sw * xscale * transform_.sx),
-                            static_cast<float>(sh * yscale * transform_.sy)};
-        SDL_RenderCopyF(renderer_, rec.tex, &src, &dst);
+        SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                      static_cast<float>(sw * xscale * transform_.sx),
+                      static_cast<float>(sh * yscale * transform_.sy)};
+        SDL_Rect target;
+        SDL_RenderGetViewport(renderer_, &target);
+        if (crop_to_target(src, dst, target)) SDL_RenderCopyF(renderer_, rec.tex, &src, &dst);
         return;
     }
     if (std::abs(transform_.sx - transform_.sy) < 1e-9 && transform_.sx > 0) {

@@ -228,6 +228,9 @@ ImageId Renderer::adopt(SDL_Texture* tex, int w, int h, int frames, bool target)
     rec.w = w / rec.frames;
     rec.h = h;
     rec.target = target;
+    Uint32 format = 0;
+    rec.opaque =
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format);
     rec.live = true;
     rec.generation = gen;
     rec.id = make_id(slot, gen);

@@ -15,6 +15,7 @@ struct Renderer::Record {
     double ox = 0;
     double oy = 0;
     bool target = false;
+    bool opaque = false;  // no alpha channel: blending it at full alpha is a plain copy
     bool live = false;
     std::uint32_t generation = 0;
     ImageId grey = kNoImage;

@@ -198,7 +198,7 @@ class SkeletonInstance {
         double sn = 0;
     };
     mutable std::vector<Turn> turns_;  // per bone: its last rotation with that angle's cosine and sine
-    mutable std::vector<int> slots_;  // attachment name id shown per slot, -1 none
+    mutable std::vector<int> slots_;   // attachment name id shown per slot, -1 none
     mutable std::vector<SkeletonColor> color_;
     std::vector<int> slot_override_;
     std::vector<std::optional<Vec2>> bone_override_;

@@ -82,9 +82,10 @@ TEST_F(HeadlessTest, NoDrawPlaysTheSameGameAndDrawsTheFramesAskedFor) {
         fs::create_directories(dir);
         const fs::path script = dir / "script.txt", mid = dir / "mid.png", last = dir / "last.png";
         std::ofstream(script) << "170 screenshot " << mid.string() << "\n";
-        GameRun r = run_game(std::string("--headless") + (pass ? " --no-draw" : "") +
-                             " --seed 5 --battle 2 --frames 240 --window 640x360 --script '" + script.string() +
-                             "' --screenshot '" + last.string() + "' --save-dir '" + (dir / "save").string() + "'");
+        GameRun r =
+            run_game(std::string("--headless") + (pass ? " --no-draw" : "") +
+                     " --seed 5 --battle 2 --frames 240 --window 640x360 --script '" + script.string() +
+                     "' --screenshot '" + last.string() + "' --save-dir '" + (dir / "save").string() + "'");
         ASSERT_EQ(r.exit_code, 0) << r.out;
         lines[pass] = r.out.substr(r.out.rfind('{'));
         shots[pass][0] = file_bytes(mid);

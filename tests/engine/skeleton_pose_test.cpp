@@ -279,3 +279,70 @@ TEST(SkeletonDraw, QuadsAreDrawnMirroredAndTinted) {
 }
 
 }  // namespace
+
+namespace {
+
+// One part, 40 x 20, on a bone that a parent may scale and that may be turned itself.
+std::shared_ptr<const engine::SkeletonData> one_part(double parent_sx, double parent_sy, double rotation) {
+    const json doc = {
+        {"bones",
+         {{{"name", "root"}, {"scaleX", parent_sx}, {"scaleY", parent_sy}},
+          {{"name", "part"}, {"parent", "root"}, {"rotation", rotation}}}},
+        {"slots", {{{"name", "s"}, {"bone", "part"}, {"attachment", "a"}}}},
+        {"skins", {{"default", {{"s", {{"a", {{"image", "q.png"}, {"width", 40}, {"height", 20}}}}}}}}}};
+    return engine::parse_skeleton_data(doc, "one_part", ".");
+}
+
+// Whatever way a part is placed (turned, mirrored, flipped, sheared by a parent's uneven scale),
+// each quarter of its image lands where the part's corners put that quarter.
+TEST(SkeletonDraw, PartsShowTheirImageTheRightWayRound) {
+    struct Case {
+        const char* what;
+        double parent_sx, parent_sy, rotation;
+        SkeletonPlacement at;
+    };
+    const Case cases[] = {
+        {"as it is", 1, 1, 0, {64, 64, 1, 1, 0}},
+        {"mirrored", 1, 1, 0, {64, 64, -1, 1, 0}},
+        {"upside down", 1, 1, 0, {64, 64, 1, -1, 0}},
+        {"turned by the bone", 1, 1, 30, {64, 64, 1, 1, 0}},
+        {"turned by the instance and mirrored", 1, 1, 0, {64, 64, -1.5, 1.5, 90}},
+        {"sheared", 2, 1, 45, {64, 64, 1, 1, 0}},
+    };
+    const Uint32 quarter[4] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFF00FFu};  // TL TR BL BR
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA8888);
+    for (int q = 0; q < 4; ++q) {
+        const SDL_Rect r{(q % 2) * 4, (q / 2) * 4, 4, 4};
+        SDL_FillRect(image, &r, quarter[q]);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    const engine::SkeletonDrawTarget target{renderer, [&](const std::string&) { return texture; }, 1, 1, 0,
+                                            0};
+    for (const Case& c : cases) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SkeletonInstance pose(one_part(c.parent_sx, c.parent_sy, c.rotation));
+        engine::draw_skeleton(target, pose, c.at);
+        SDL_RenderFlush(renderer);
+        const auto quads = engine::skeleton_quads(pose, c.at);
+        ASSERT_EQ(quads.size(), 1u) << c.what;
+        const auto& p = quads[0].corners;
+        for (int q = 0; q < 4; ++q) {
+            const double u = q % 2 ? 0.75 : 0.25, v = q / 2 ? 0.75 : 0.25;
+            const double x = p[0].x + u * (p[1].x - p[0].x) + v * (p[3].x - p[0].x);
+            const double y = p[0].y + u * (p[1].y - p[0].y) + v * (p[3].y - p[0].y);
+            const Uint32 got = static_cast<const Uint32*>(
+                surface->pixels)[static_cast<int>(y) * surface->pitch / 4 + static_cast<int>(x)];
+            EXPECT_EQ(got, quarter[q]) << c.what << ", quarter " << q;
+        }
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(image);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
