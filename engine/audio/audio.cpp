@@ -125,6 +125,10 @@ const Audio::Sound* Audio::load(std::string_view name) {
                         continue;
                     }
                     s.frames = chunk_frames(s.chunk);
+                    if (null_) {  // nothing plays it: only its length was wanted
+                        Mix_FreeChunk(s.chunk);
+                        s.chunk = nullptr;
+                    }
                 } else {
                     s.frames = wav_frames(path);
                 }

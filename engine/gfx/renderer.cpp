@@ -35,6 +35,20 @@ bool acquire_sdl(bool headless) {
     return true;
 }
 
+// Without a GPU the accelerated renderer is a software GL driver (Mesa's llvmpipe on Linux): some
+// 70 MB of driver and compiler loaded for no gain over SDL's own software renderer.
+bool gpu_present() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("render", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 void release_sdl() {
     if (--init_count == 0) IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -68,7 +82,11 @@ bool Renderer::init(bool headless, const std::string& title, int w, int h) {
     }
     if (!headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is SDL's to pick.
+        if (gpu_present() || SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        else  // and the software window shown as it is, not through a GL texture
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
