@@ -40,9 +40,10 @@ bool acquire_sdl(bool headless) {
 bool gpu_present() {
 #ifdef __linux__
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (e.path().filename().string().rfind("render", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0)
-            return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("render") || name.starts_with("card")) return true;
+    }
     return false;
 #else
     return true;
