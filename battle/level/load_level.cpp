@@ -1,5 +1,6 @@
 #include "battle/level/load_level.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace {
 // Everything the loader makes starts behind the whole scene; each kind then takes its own depth.
 constexpr int kLoadDepth = -10001;
 constexpr int kBackDepth = -10;
+// Room above a unit's head for half its health bar.
+constexpr double kBarRoom = 8;
 
 void give_rig(construction& c, BattleState& state, const std::string& path, const std::string& cache) {
     if (!state.load_rig) return;
@@ -56,6 +59,9 @@ int make_tower(engine::World& world, BattleState& state, const framework::placem
             continue;
         }
         unit* u = place_enemy_unit(world, state, *child, t->id());
+        // A view shorter than the tower and its garrison lowers only the one who would lose his head.
+        u->y = std::max(u->y, state.view_y + u->unit_height + kBarRoom);
+        u->start_y = u->y;
         t->childs.push_back(u->id());
         ++garrison;
     }

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/constructions/construction.h"
+#include "battle/commander/skeleton.h"
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/pause/pause_ctrl.h"
+#include "battle/units/unit.h"
 #include "devtools/editor/ed_objects.h"
 #include "devtools/editor/editor_windows.h"
 #include "devtools/editor/level_picker.h"
@@ -44,6 +47,7 @@ constexpr double kMinTextSize = 12;
 // Boxes are compared to the pixel: a text or button may touch an edge, not cross it.
 constexpr double kSlack = 1;
 constexpr int kControlsFadeIn = 20;
+constexpr double kHealthBarHalf = 3;
 
 struct Drawn {
     engine::DrawnImage d;
@@ -265,6 +269,17 @@ class Layout : public progtest::GameFixture {
                 faults.push_back(at + ": a press at its middle goes to " + (other ? typeid(*other).name() : "nothing"));
             }
         }
+        // Battle units in view: the figure, up to the health bar over its head, is not cut by the
+        // window's top or bottom.
+        for (const battle::unit* u : world().each<battle::unit>()) {
+            if (!u->alive() || u->destroyed || u->unit_height <= 0) continue;
+            const engine::PointD head = to_frame.apply(u->x, u->y - u->unit_height - kHealthBarHalf);
+            const engine::PointD feet = to_frame.apply(u->x, u->y);
+            if (head.x < 0 || head.x > frame.w) continue;
+            if (head.y < -kSlack || feet.y > frame.h + kSlack)
+                faults.push_back(std::string("unit ") + u->unit_type + " at (" + std::to_string(std::lround(head.x)) +
+                                 "," + std::to_string(std::lround(head.y)) + ") is cut by the window");
+        }
         std::sort(faults.begin(), faults.end());
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
         return faults;
@@ -371,6 +386,20 @@ TEST_F(Layout, BattleWithTenKinds) {
     check_row([this] {
         own_every_kind();
         open_battle();
+    });
+}
+
+// The commander walked up to the first tower: its garrison stands on top, in view.
+TEST_F(Layout, BattleAtATowerWithItsGarrison) {
+    check_row([this] {
+        battle::main_game_ctrl* ctrl = open_battle(19);
+        battle::skeleton* commander = world().first<battle::skeleton>();
+        battle::tower* first = world().first<battle::tower>();
+        if (!ctrl || !commander || !first) return;
+        for (int i = 0; i < 90; ++i) {
+            commander->x = first->x - framework::kRefWidth / 2.0;
+            frames();
+        }
     });
 }
 
