@@ -35,6 +35,8 @@ constexpr double kRowLabelDx = -160;
 constexpr double kRowValueDx = 60;
 constexpr double kPlusDx = 140;
 constexpr double kSmallPlateDy = 110;
+constexpr int kDerivedLabelH = 34;
+constexpr double kDerivedLabelBottom = 16;  // clear of a value that takes two lines
 constexpr double kPointsPlateDy = 190;
 constexpr double kCardGap = 135;
 constexpr double kFirstCardDy = -130;
@@ -173,8 +175,11 @@ void stats_upgr_ctrl::create() {
     }
     for (std::size_t i = 0; i < kDerivedStats.size(); ++i) {
         derived[i].icon = load(*fw, std::string("stats_screen/icon_") + kDerivedStats[i] + ".png");
-        // the columns are 90 apart: a label may use all of its column to stay readable
-        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), 94, 22, false);
+        // the columns are 90 apart: a label may use all of its column, and a second line where one
+        // line would be too small to read; it grows upward, into the room under its icon
+        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), 94, kDerivedLabelH, false);
+        if (engine::Renderer* r = framework::renderer_of(w); r && r->image_exists(derived[i].label))
+            r->set_origin(derived[i].label, r->image_width(derived[i].label) / 2.0, r->image_height(derived[i].label));
     }
     make_numbers();
     if (cards.empty()) {
@@ -271,7 +276,7 @@ void stats_upgr_ctrl::draw() {
     for (std::size_t i = 0; i < derived.size(); ++i) {
         const double dx = lx - 135 + 90 * static_cast<double>(i);
         draw_at(*r, derived[i].icon, dx, small_y - 28, 0.6);
-        draw_at(*r, derived[i].label, dx, small_y + 8);
+        draw_at(*r, derived[i].label, dx, small_y + kDerivedLabelBottom);
         draw_at(*r, derived[i].value, dx, small_y + 32);
     }
     if (can_spend_point(*fw)) {

@@ -363,10 +363,9 @@ TEST_F(Layout, Equipment) {
     check_row([this] { open(framework::room::skeleton_equip); });
 }
 
-// Open: in English the derived-stat labels need more than their 90-unit columns at 12 units, and the
-// plates' titles stand on the plates' top edge, where the first spell card leaves no room below.
+// Open: the plates' titles stand on the plates' top edge, where the first spell card leaves no room below.
 TEST_F(Layout, Stats) {
-    check_row([this] { open(framework::room::sk_stats_upgr); }, {"units tall", "runs out of its panel"});
+    check_row([this] { open(framework::room::sk_stats_upgr); }, {"runs out of its panel"});
 }
 
 TEST_F(Layout, ShopWithASpellItemsPanel) {
