@@ -21,6 +21,7 @@ constexpr int kLabelStyle = 0;
 constexpr int kLabelBoxW = 150;
 constexpr int kLabelBoxH = 45;
 constexpr double kLabelOffset = 200;
+constexpr double kLabelGap = 6;
 constexpr std::uint32_t kLabelColour = kPlateTextColour;
 constexpr double kZoneMargin = 10;
 // Height of the base image when it cannot be asked (no renderer): the art's height.
@@ -56,7 +57,11 @@ void volume_slider::make_label() {
     free_text_image(world(), label);
     label = -1;
     const std::string text = type == kMusicSlider ? localize(world(), "music") : std::string("SFX");
-    label = render_text_fit(world(), kLabelSize, text, kLabelStyle, kLabelBoxW, kLabelBoxH);
+    // A label with a reach limit is fitted to the room between that limit and the track.
+    const double reach = look().label_reach;
+    const double room = reach - (x - track_left()) - kLabelGap;
+    const int box_w = reach > 0 ? static_cast<int>(std::min<double>(kLabelBoxW, room)) : kLabelBoxW;
+    label = render_text_fit(world(), kLabelSize, text, kLabelStyle, std::max(1, box_w), kLabelBoxH);
     if (engine::Renderer* r = renderer_of(world()); r && label >= 0) r->center_origin(label);
 }
 
@@ -101,6 +106,13 @@ void volume_slider::global_release() {
     save(game_of(*this), Saved::sound_settings);
 }
 
+double volume_slider::label_x() const {
+    const double centred = x - kLabelOffset;
+    const engine::Renderer* r = renderer_of(world());
+    if (look().label_reach <= 0 || !r || !r->image_exists(label)) return centred;
+    return std::max(centred, x - look().label_reach + r->image_width(label) / 2.0);
+}
+
 void volume_slider::draw() {
     engine::Renderer* r = renderer_of(world());
     if (!r) return;
@@ -110,7 +122,7 @@ void volume_slider::draw() {
         const engine::PointD o = r->origin(sprite_index);
         r->draw_image(sprite_index, 0, left + o.x, top + o.y);
     }
-    if (r->image_exists(label)) r->draw_image(label, 0, x - kLabelOffset, y, 1, 1, 0, kLabelColour);
+    if (r->image_exists(label)) r->draw_image(label, 0, label_x(), y, 1, 1, 0, kLabelColour);
     if (r->image_exists(knob_)) {
         const engine::PointD o = r->origin(knob_);
         const double kx = left + look().track * value - r->image_width(knob_) / 2.0;
@@ -142,7 +154,9 @@ const volume_slider::Look& pVolume_slider::look() const {
                         "pause_slider",
                         254,
                         264,
-                        19};
+                        19,
+                        // The pause plate's inner edge lies 233 left of the slider's centre.
+                        227};
     return l;
 }
 

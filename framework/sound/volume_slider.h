@@ -41,11 +41,15 @@ class volume_slider : public touchable {
         // The far corner of the touch zone, in pixels of the base image from its top-left.
         double zone_right;
         double zone_bottom;
+        // How far left of the slider's centre its label may reach (0: no limit); a label that would
+        // cross it moves right, clear of the plate's edge, and never into the track.
+        double label_reach = 0;
     };
     virtual const Look& look() const = 0;
 
   private:
     void make_label();
+    double label_x() const;
     double base_top() const;
     std::int64_t knob_ = -1;
 };
