@@ -27,16 +27,16 @@ namespace {
 constexpr const char* kBadge = "spr_new";
 constexpr const char* kSpinner = "spr_load";
 constexpr double kBadgeMaxShare = 0.5;  // of the button's height
-// the add-squad price, and BUY FOREVER's texts right of its level panel
+// the add-squad price, and BUY FOREVER's price right of its level panel, its caption under the plate
 constexpr double kUpgradePriceDx = 8;
 constexpr double kBuyLevelDx = -28;
 constexpr double kBuyTextDx = 16;
-constexpr double kBuyForeverDy = -10;
-constexpr double kBuyPriceDy = 7;
+constexpr double kBuyPriceDy = 4;  // low enough for the badge on the plate's corner
+constexpr double kBuyCaptionDy = 32;
 constexpr std::uint32_t kNoVideoTint = engine::make_rgb(128, 128, 128);
 constexpr double kSpinnerFrames = assets::kSprLoadFrames;
 constexpr double kLockStep = 30;
-constexpr double kLocksBelow = 25;
+constexpr double kLocksBelow = 22;  // on the button's lower edge, inside the card
 constexpr double kTryTextLeft = 18;
 constexpr double kSpinnerDx = 30;
 constexpr double kSpinnerScale = 0.6;
@@ -256,16 +256,15 @@ void sq_upgr_btn_buy::draw() {
     draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl_glow"), x + kBuyLevelDx * s, y, s, !affordable);
     draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl"), x + kBuyLevelDx * s, y, s, !affordable);
     draw_scaled(*r, c->lvl_img, x + kBuyLevelDx * s, y, s, !affordable);
-    draw_scaled(*r, c->texts.forever, x + kBuyTextDx * s, y + kBuyForeverDy * s, s, !affordable);
     draw_scaled(*r, price_img, x + kBuyTextDx * s, y + kBuyPriceDy * s, s, !affordable);
+    draw_scaled(*r, c->texts.forever, x, y + kBuyCaptionDy * s, s, !affordable);
     if (affordable) draw_badge();
 }
 
 std::vector<framework::Box> sq_upgr_btn_buy::text_boxes() const {
     const double s = image_xscale;
     std::vector<framework::Box> out{image_box(price_img, x + kBuyTextDx * s, y + kBuyPriceDy * s)};
-    if (const sq_upgr_btn* c = card())
-        out.push_back(image_box(c->texts.forever, x + kBuyTextDx * s, y + kBuyForeverDy * s));
+    if (const sq_upgr_btn* c = card()) out.push_back(image_box(c->texts.forever, x, y + kBuyCaptionDy * s));
     return out;
 }
 

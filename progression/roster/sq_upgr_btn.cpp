@@ -29,8 +29,8 @@ constexpr double kBarH = 6;
 constexpr double kSquadLabelY = -48;
 constexpr double kSquadPictureY = -8;
 constexpr double kUpgradeY = 40;
-constexpr double kBuyY = -32;
-constexpr double kTryY = 18;
+constexpr double kBuyY = -37;  // the plate, its caption under it, then TRY
+constexpr double kTryY = 28;
 constexpr int kMaxSquadPicture = 5;
 constexpr std::uint32_t kReachTint = engine::make_rgb(192, 192, 192);
 

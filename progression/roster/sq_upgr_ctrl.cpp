@@ -40,7 +40,8 @@ void sq_upgr_ctrl::create() {
     }
     bar.open(w);
     texts.squad = centred_text(w, "squad", 16, 6, 95, 35);
-    texts.forever = centred_text(w, "forever", 10, 2, 30, 20);
+    // two lines where one would be too small: the longer languages need more than the column's width
+    texts.forever = centred_text(w, "forever", 13, 4, 100, 32);
     texts.try_text = centred_text(w, "try", 22, 2, 64, 24);  // room for the longer words of other languages
     texts.trial = centred_text(w, "trial", 22, 6, 100, 40);
 

@@ -354,9 +354,8 @@ TEST_F(Layout, ArmySelection) {
     check_row([this] { open(framework::room::unit_sel); }, {"runs out of its panel"});
 }
 
-// Open: the buy plate's "BUY FOREVER" caption has no room for 12 units beside its level tag and price.
 TEST_F(Layout, ArmyScreen) {
-    check_row([this] { open(framework::room::squad_upgrade); }, {"units tall"});
+    check_row([this] { open(framework::room::squad_upgrade); });
 }
 
 TEST_F(Layout, Equipment) {
