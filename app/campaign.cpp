@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/controller/main_game_ctrl.h"
 #include "devtools/campaign/campaign_player.h"
+#include "devtools/scenes/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
@@ -26,8 +26,6 @@
 #include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
-#include "framework/startup/startup.h"
-#include "progression/scenes.h"
 
 namespace {
 
@@ -160,9 +158,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    framework::register_startup_scenes(world);
-    progression::register_progression_scenes(world);
-    battle::register_battle_scene(world);
+    devtools::register_game_scenes(world, false);
     world.start("start");
 
     devtools::CampaignOptions o;

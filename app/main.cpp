@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "battle/controller/battle_launch.h"
-#include "battle/controller/main_game_ctrl.h"
-#include "devtools/editor/level_picker.h"
+#include "devtools/scenes/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
@@ -13,8 +12,6 @@
 #include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
-#include "framework/startup/startup.h"
-#include "progression/scenes.h"
 
 namespace {
 
@@ -53,10 +50,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    framework::register_startup_scenes(world);
-    progression::register_progression_scenes(world);
-    if (game.device.is_desktop()) devtools::register_editor_scene(world);
-    battle::register_battle_scene(world);
+    devtools::register_game_scenes(world, game.device.is_desktop());
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);

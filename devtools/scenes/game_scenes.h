@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace devtools {
+
+// Every scene the game can open, so the game and the campaign player run the same ones.
+void register_game_scenes(engine::World& world, bool with_editor);
+
+}  // namespace devtools
