@@ -5,7 +5,8 @@
 //            [--pace instant|human] [--no-cards] [--idle-check]
 //
 // --no-cards: the player only walks and strikes. --idle-check: before each level's first try from
-// level 2 on, such a battle on a copy of the save area ("idle_won", "idle_frames").
+// level 2 on, such a battle on a copy of the save area ("idle_won", "idle_frames",
+// "idle_lowest_hp").
 
 #include <sys/wait.h>
 
@@ -127,7 +128,8 @@ std::optional<devtools::IdleBattle> idle_battle(const std::string& self, const A
     ::pclose(p);
     const auto first = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
     if (!first.is_object() || !first.contains("won") || !first.contains("frames")) return std::nullopt;
-    return devtools::IdleBattle{first["won"].get<bool>(), first["frames"].get<std::int64_t>()};
+    return devtools::IdleBattle{first["won"].get<bool>(), first["frames"].get<std::int64_t>(),
+                                first.value("lowest_hp", 1.0)};
 }
 
 }  // namespace

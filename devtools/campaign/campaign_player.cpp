@@ -188,7 +188,8 @@ Foe nearest_foe(engine::World& w, const battle::skeleton& c) {
     for (auto* u : w.each<battle::unit>())
         if (!u->is_ally && !u->destroyed && u->cur_hp > 0) consider(u->x);
     for (auto* k : w.each<battle::construction>())
-        if (!k->destroyed && k->cur_hp > 0) consider(k->blocks() && k->bounds ? std::min(k->x, k->bounds->left) : k->x);
+        if (!k->destroyed && k->cur_hp > 0)
+            consider(k->blocks() && k->bounds ? std::min(k->x, k->bounds->left) : k->x);
     return f;
 }
 
@@ -263,12 +264,12 @@ void CampaignPlayer::battle_frame() {
     if (human)
         press_cards_human(w);
     else
-        press_cards(w, thumb_on_sword);
+        press_cards(w);
     frame();
 }
 
 // One ready card or spell a few frames apart, as a hand moves; the sword stays held.
-void CampaignPlayer::press_cards(engine::World& w, bool) {
+void CampaignPlayer::press_cards(engine::World& w) {
     if (card_wait_ > 0) {
         --card_wait_;
         return;
@@ -390,7 +391,8 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
             return gone;
         });
         for (const auto* u : w.each<battle::unit>())
-            if (u->is_ally && !u->destroyed && u->cur_hp > 0 && std::find(allies.begin(), allies.end(), u->id()) == allies.end())
+            if (u->is_ally && !u->destroyed && u->cur_hp > 0 &&
+                std::find(allies.begin(), allies.end(), u->id()) == allies.end())
                 allies.push_back(u->id());
     };
     while (ctrl() && !ctrl()->result && w.frame() - start < kBattleFrameLimit) {
@@ -484,6 +486,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
             if (line.idle) {
                 j["idle_won"] = line.idle->won;
                 j["idle_frames"] = line.idle->frames;
+                j["idle_lowest_hp"] = line.idle->lowest_hp;
             }
             out << j.dump() << std::endl;
             if (options_.profile_log) *options_.profile_log << profile().dump() << std::endl;

@@ -26,6 +26,7 @@ namespace devtools {
 struct IdleBattle {
     bool won = false;
     std::int64_t frames = 0;
+    double lowest_hp = 1;  // the commander's, a fraction of his maximum
 };
 
 // How quickly the player's hands move. Instant: every ready card and spell at once, the sword
@@ -56,9 +57,9 @@ struct BattleLine {
     double money = 0;
     double crystals = 0;
     double commander_hp = 0;
-    std::string end;         // "won", "timeout" or "killed"
-    double time_left = 0;    // seconds on the clock when the battle ended
-    double lowest_hp = 1;    // the commander's lowest health, a fraction of his maximum
+    std::string end;       // "won", "timeout" or "killed"
+    double time_left = 0;  // seconds on the clock when the battle ended
+    double lowest_hp = 1;  // the commander's lowest health, a fraction of his maximum
     int allies_lost = 0;
     std::optional<IdleBattle> idle;
 };
@@ -122,7 +123,7 @@ class CampaignPlayer {
     bool start_battle();
     BattleLine fight(int level, int attempt);
     void battle_frame();
-    void press_cards(engine::World& w, bool thumb_on_sword);
+    void press_cards(engine::World& w);
     void press_cards_human(engine::World& w);
     int draw_frames(double lo_s, double hi_s);
     void leave_level_end();

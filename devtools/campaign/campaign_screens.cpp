@@ -169,6 +169,8 @@ void CampaignPlayer::spend() {
     dismiss_popups();
     to_map();
     const framework::FrameworkState& fw = game_.fw;
+    // The way to the stats passes the equipment screen, which clears its badge: it is read first.
+    const bool new_item = fw.mark_new.number("item", 0) != 0;
     train_stats();
     // An army left off the cart is seen to first: its cells before anything else, and money is
     // saved up for them while they cost more than there is.
@@ -186,7 +188,7 @@ void CampaignPlayer::spend() {
         shop();
         bought = fw.user_params.list("inventory").size() != before;
     }
-    if (bought || progression::commander_badge(fw)) equip();
+    if (bought || new_item || progression::commander_badge(fw)) equip();
 }
 
 namespace {

@@ -40,8 +40,8 @@ TEST(Campaign, TheFirstFiveLevelsAreWonAtAHumanPace) {
     int level = 1;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const auto& b = lines[i];
-        for (const char* k : {"level", "try", "won", "frames", "money", "crystals", "commander_hp", "end", "time_left",
-                              "lowest_hp", "allies_lost"})
+        for (const char* k : {"level", "try", "won", "frames", "money", "crystals", "commander_hp", "end",
+                              "time_left", "lowest_hp", "allies_lost"})
             ASSERT_TRUE(b.contains(k)) << k << " in " << b.dump();
         EXPECT_EQ(b["level"], level) << b.dump();
         EXPECT_GE(b["money"].get<double>(), 0);
