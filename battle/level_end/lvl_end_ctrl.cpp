@@ -169,11 +169,10 @@ void lvl_end_ctrl::results(framework::Game& game) {
     else
         defeat(game, cur_lvl, rewards);
 
-    up.set("money", up.number("money", 0) + add_gold);
-    up.set("crystals", up.number("crystals", 0) + add_crystals);
-    up.set("skeleton_xp", up.number("skeleton_xp", 0) + add_xp);
-    const int gained = get_skeleton_lvl(fw.skeleton_lvl_xp, up.number("skeleton_xp", 0)) - l0;
-    up.set("upgr_points", up.number("upgr_points", 0) + gained);
+    framework::add_capped(fw, Saved::user_params, "money", add_gold);
+    framework::add_capped(fw, Saved::user_params, "crystals", add_crystals);
+    const double xp = framework::add_capped(fw, Saved::user_params, "skeleton_xp", add_xp);
+    framework::add_capped(fw, Saved::user_params, "upgr_points", get_skeleton_lvl(fw.skeleton_lvl_xp, xp) - l0);
 
     pay_units(game, total);
     camera_home();
@@ -196,7 +195,7 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
         fw.sprites.loadSprite(std::string(assets::kSprEquipItems), "spr_equip_items2");
         list_of(up, "inventory").emplace_back(idx_item);
         fw.mark_new.set("item", 1);
-        ++badge_saves_;
+        badge_ = true;
     } else if (rewards.win_item != -1) {
         engine::log_warning("level " + std::to_string(cur_lvl + 1) + " names item " +
                             std::to_string(rewards.win_item) + ", which is not in the item pool; no item");
@@ -245,15 +244,10 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     up.set("cur_lvl", std::min(cur_lvl + 1, std::max(levels, 0)));
 }
 
-// Saved only once every change is made, and user_params last: it is the file that records the
-// level as won, so a run stopped between two saves keeps either the battle unplayed or the win
-// with all its pay. units_xp goes first because a second file cannot be replaced together with
-// it; stopped between the two, the units keep experience the battle can pay once more, and nothing
-// is lost.
+// Saved only once every change is made. user_params is the price: it records the level as won,
+// so a run stopped before it keeps the battle unplayed, with experience it can pay once more.
 void lvl_end_ctrl::save_results(framework::Game& game) {
-    for (int i = 0; i < badge_saves_; ++i) framework::save(game, Saved::mark_new);
-    framework::save(game, Saved::units_xp);
-    framework::save(game, Saved::user_params);
+    framework::save_change(game, {Saved::units_xp}, {Saved::user_params}, badge_);
 }
 
 void lvl_end_ctrl::grant_unit(framework::Game& game, const std::string& type) {
@@ -262,7 +256,7 @@ void lvl_end_ctrl::grant_unit(framework::Game& game, const std::string& type) {
     if (listed(up.list("avail_units"), type) || listed(up.list("trial_units"), type)) return;
     list_of(up, "avail_units").emplace_back(type);
     fw.mark_new.set("unit", 1);
-    ++badge_saves_;
+    badge_ = true;
     // Each popup lies over the one before, backdrop and all, so the OK seen is the OK pressed.
     const int depth = kPopupDepth - 2 * world().count<lvl_end_new_unit>();
     auto* popup = world().create<lvl_end_new_unit>(x, y, depth);
@@ -305,9 +299,8 @@ void lvl_end_ctrl::pay_units(framework::Game& game, double total) {
         const auto row_it = fw.unit_lvl_xp.find(type);
         const std::vector<double>& row = row_it == fw.unit_lvl_xp.end() ? kNoRow : row_it->second;
         const double before = fw.units_xp.number(type, 0);
-        double after = before;
-        if (strct_unit_damage.count(type)) after += xp_share(xp_pool, strct_unit_damage, type, total);
-        fw.units_xp.set(type, after);
+        const double share = strct_unit_damage.count(type) ? xp_share(xp_pool, strct_unit_damage, type, total) : 0;
+        const double after = framework::add_capped(fw, Saved::units_xp, type, share);
         if (!win) continue;
         const UnitBar bar = unit_bar(row, before, after);
         auto* icon = world().create<lvl_end_unit_icon>(
@@ -371,9 +364,8 @@ void lvl_end_ctrl::triple_reward(framework::Game& game) {
         return;
     }
     tripled_ = true;
-    engine::SavedMap& up = game.fw.user_params;
-    up.set("money", up.number("money", 0) + 2 * add_gold);
-    up.set("crystals", up.number("crystals", 0) + 2 * add_crystals);
+    framework::add_capped(game.fw, Saved::user_params, "money", 2 * add_gold);
+    framework::add_capped(game.fw, Saved::user_params, "crystals", 2 * add_crystals);
     framework::save(game, Saved::user_params);
     make_amount_lines(3 * add_gold, 3 * add_crystals, true);
     game.fw.sm.play("snd_reward");

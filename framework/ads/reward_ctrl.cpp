@@ -39,8 +39,7 @@ void reward_ctrl::grant() {
         for (engine::Instance* inst : world().each<engine::Instance>())
             if (dynamic_cast<reward_multiplier_target*>(inst)) world().send(inst->id(), kLevelEndPays);
     } else if (reward_type == kCrystals15) {
-        engine::SavedMap& up = game.fw.user_params;
-        up.set("crystals", up.number("crystals", 0) + 15);
+        add_capped(game.fw, Saved::user_params, "crystals", 15);
         save(game, Saved::user_params);
     } else if (const auto at = reward_type.find(kTrialPrefix); at != std::string::npos) {
         std::string type = reward_type;
@@ -61,8 +60,7 @@ void reward_ctrl::grant_trial(const std::string& type) {
     const double left = fw.unit_reward_cnt.number(type, 0) - 1;
     fw.unit_reward_cnt.set(type, left);
     if (left <= 0) {
-        const double trials = fw.unit_trial_cnt.number(type, 0) + 1;
-        fw.unit_trial_cnt.set(type, trials);
+        const double trials = add_capped(fw, Saved::unit_trial_cnt, type, 1);
         fw.unit_reward_cnt.set(type, std::clamp(trials + 1, 1.0, 3.0));
         // Listed once: a type in the list twice would show twice in the army reserve.
         engine::SavedValue* list = fw.user_params.get_mut("trial_units");
@@ -77,9 +75,8 @@ void reward_ctrl::grant_trial(const std::string& type) {
             if (auto* card = dynamic_cast<unit_card_target*>(inst); card && card->card_unit_type() == type)
                 world().send(inst->id(), kCardRebuild);
     }
-    save(game, Saved::unit_trial_cnt);
-    save(game, Saved::unit_reward_cnt);
-    save(game, Saved::user_params);
+    // The trial (user_params) is the goods; the counters are what the videos watched paid.
+    save_change(game, {Saved::user_params}, {Saved::unit_trial_cnt, Saved::unit_reward_cnt});
 }
 
 bool reward_available(const engine::World& world) {

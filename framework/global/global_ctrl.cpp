@@ -85,7 +85,7 @@ void global_ctrl::update_result(const std::string& result) {
     engine::SavedMap& upd = game.fw.updMap;
     if (result == "Flexible_close") {
         upd.set("last_showFlex", date_now());
-        upd.set("flexible_start", upd.number("flexible_start", 0) + 1);
+        add_capped(game.fw, Saved::updMap, "flexible_start", 1);
         save(game, Saved::updMap);
     } else if (result == "Immediate_close") {
         upd.set("immediate_start", 1);

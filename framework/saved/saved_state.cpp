@@ -82,12 +82,14 @@ SavedMap mark_defaults() {
     return make({{"unit", 0}, {"item", 0}});
 }
 
-// What each value the game reads may hold. A readable file can still carry a value no play could
-// have made (a hand edit, an old bug); kept, it would be written back with every save and spread
-// through every sum it enters, so it gives way to its default at load.
+// What each saved value may hold. A readable file can still carry a value no play could have made
+// (a hand edit, an old bug); kept, it would be written back with every save and spread through
+// every sum it enters. A number beyond its bounds is held to the nearer one at load, so nothing
+// the game saved is ever lost to a default; anything else gives way to its default.
 enum class Holds {
     number,        // a number from lo to hi
     whole,         // a whole number from lo to hi
+    level,         // a whole number from -1 to the number of levels
     date,          // a date-time
     language,      // "XX" or a language code of the game
     item_or_none,  // an id of the item pool, or none
@@ -95,8 +97,7 @@ enum class Holds {
     items,         // a list of ids of the item pool
 };
 
-// Above any amount play can reach, and within an int for the places that count in one.
-constexpr double kSaneCap = 1e9;
+constexpr double kSaneCap = kMaxAmount;
 // Stands for every key of a map whose keys are unit types.
 constexpr std::string_view kEveryKey = "*";
 
@@ -113,28 +114,42 @@ const SavedRange kSavedRanges[] = {
     {Saved::setting, "music", Holds::number, 0, 1},
     {Saved::setting, "sound", Holds::number, 0, 1},
     {Saved::setting, "lang", Holds::language},
-    {Saved::setting, "run", Holds::number},
+    {Saved::setting, "run", Holds::whole},
+    {Saved::setting, "tutor_puzzle", Holds::number, 0, 1},
+    {Saved::setting, "tutor_gas", Holds::number, 0, 1},
+    {Saved::setting, "tutor_action", Holds::number, 0, 1},
+    {Saved::setting, "tutor_wash", Holds::number, 0, 1},
+    // The scenes seen at least once.
+    {Saved::discovered, kEveryKey, Holds::number, 0, 1},
     {Saved::metrica, "first_enter_lang", Holds::number, 0, 1},
     {Saved::metrica, "first_press_lang", Holds::number, 0, 1},
     {Saved::metrica, "first_success_lang", Holds::number, 0, 1},
     {Saved::metrica, "first_action_menu", Holds::number, 0, 1},
+    {Saved::metrica, "first_enter_pc", Holds::number, 0, 1},
+    {Saved::metrica, "first_enter_menu", Holds::number, 0, 1},
+    {Saved::metrica, "first_spent_menu", Holds::number, 0, 1},
+    {Saved::metrica, "first_no_inet", Holds::number, 0, 1},
+    {Saved::metrica, "first_auto", Holds::number, 0, 1},
     {Saved::sound_settings, "effect_gain", Holds::number, 0, 1},
     {Saved::sound_settings, "music_gain", Holds::number, 0, 1},
     {Saved::sound_settings, "effect_on", Holds::number, 0, 1},
     {Saved::sound_settings, "music_on", Holds::number, 0, 1},
-    {Saved::updMap, "flexible_start", Holds::number},
+    {Saved::updMap, "flexible_start", Holds::whole},
     {Saved::updMap, "immediate_start", Holds::number, 0, 1},
     {Saved::updMap, "last_showFlex", Holds::date},
     {Saved::user_params, "money", Holds::number},
     {Saved::user_params, "crystals", Holds::number},
-    // -1 is the developer keys' "no level chosen".
-    {Saved::user_params, "cur_lvl", Holds::whole, -1, kSaneCap},
+    // -1 is the developer keys' "no level chosen"; the number of levels, the campaign won.
+    {Saved::user_params, "cur_lvl", Holds::level},
     {Saved::user_params, "sel_grid_w", Holds::whole, 3, 6},
     {Saved::user_params, "sel_grid_h", Holds::whole, 3, 6},
     {Saved::user_params, "skeleton_xp", Holds::number},
     {Saved::user_params, "upgr_points", Holds::number},
     {Saved::user_params, "skeleton_hp", Holds::number},
     {Saved::user_params, "skeleton_damage", Holds::number},
+    {Saved::user_params, "skeleton_move_speed", Holds::number},
+    {Saved::user_params, "skeleton_attack_cd", Holds::number},
+    {Saved::user_params, "skeleton_attack_radius", Holds::number},
     {Saved::user_params, "avail_units", Holds::unit_types},
     {Saved::user_params, "trial_units", Holds::unit_types},
     {Saved::user_params, "inventory", Holds::items},
@@ -183,12 +198,28 @@ bool is_unit_type(const FrameworkState& fw, const engine::SavedValue& v) {
                                 fw.all_ally_units.end();
 }
 
+// With no level list (its file unusable) the campaign's length is unknown, and cutting cur_lvl to
+// it would lose the progress for good.
+double top_of(const FrameworkState& fw, const SavedRange& r) {
+    if (r.holds != Holds::level) return r.hi;
+    return fw.level_settings.empty() ? kSaneCap : static_cast<double>(fw.level_settings.size());
+}
+
+double bottom_of(const SavedRange& r) {
+    return r.holds == Holds::level ? -1 : r.lo;
+}
+
+bool is_numeric(Holds h) {
+    return h == Holds::number || h == Holds::whole || h == Holds::level;
+}
+
 bool holds(const FrameworkState& fw, const SavedRange& r, const engine::SavedValue& v) {
     switch (r.holds) {
         case Holds::number:
             return in_range(v, r.lo, r.hi, false);
         case Holds::whole:
-            return in_range(v, r.lo, r.hi, true);
+        case Holds::level:
+            return in_range(v, bottom_of(r), top_of(fw, r), true);
         case Holds::date:
             return v.is_date() && std::isfinite(v.date().seconds);
         case Holds::language:
@@ -215,8 +246,26 @@ void drop_bad_entries(const FrameworkState& fw, std::string_view rel, const std:
     list.erase(std::remove_if(list.begin(), list.end(), bad), list.end());
 }
 
-// Values outside their range are removed, so the completion that follows puts the defaults in
-// their place.
+// A finite number held to its bounds (and to a whole one where it counts); nothing for a value
+// that is no number at all.
+std::optional<double> clamped(const FrameworkState& fw, const SavedRange& r, const engine::SavedValue& v) {
+    if (!is_numeric(r.holds) || !v.is_number() || !std::isfinite(v.number())) return std::nullopt;
+    const double n = r.holds == Holds::number ? v.number() : std::floor(v.number());
+    return std::clamp(n, bottom_of(r), top_of(fw, r));
+}
+
+const SavedRange* range_of(Saved which, std::string_view key) {
+    const SavedRange* every = nullptr;
+    for (const SavedRange& r : kSavedRanges) {
+        if (r.map != which) continue;
+        if (r.key == key) return &r;
+        if (r.key == kEveryKey) every = &r;
+    }
+    return every;
+}
+
+// Numbers beyond their bounds are held to them; other values outside their range are removed, so
+// the completion that follows puts the defaults in their place.
 void drop_bad_values(const FrameworkState& fw, Saved which, SavedMap& map) {
     const std::string_view rel = saved_file(which);
     for (const SavedRange& r : kSavedRanges) {
@@ -228,12 +277,17 @@ void drop_bad_values(const FrameworkState& fw, Saved which, SavedMap& map) {
             keys.emplace_back(r.key);
         for (const std::string& key : keys) {
             engine::SavedValue& v = *map.get_mut(key);
-            if (!holds(fw, r, v)) {
+            if (holds(fw, r, v)) {
+                if (r.holds == Holds::unit_types || r.holds == Holds::items)
+                    drop_bad_entries(fw, rel, key, r.holds, v.list_mut());
+            } else if (const auto held = clamped(fw, r, v)) {
+                engine::log_error(std::string(rel) + ": " + key + " holds " + shown(v) +
+                                  ", which is out of its range; it is held to " + shown(*held));
+                v = engine::SavedValue(*held);
+            } else {
                 engine::log_error(std::string(rel) + ": " + key + " holds " + shown(v) +
                                   ", which is out of its range; the default takes its place");
                 map.erase(key);
-            } else if (r.holds == Holds::unit_types || r.holds == Holds::items) {
-                drop_bad_entries(fw, rel, key, r.holds, v.list_mut());
             }
         }
     }
@@ -356,6 +410,37 @@ bool save(Game& game, Saved which) {
     return false;
 }
 
+bool save_change(Game& game, std::initializer_list<Saved> goods, std::initializer_list<Saved> price,
+                 bool badge) {
+    for (const auto& part : {goods, price})
+        for (Saved which : part)
+            if (!save(game, which)) {
+                engine::log_error("the change is saved only in part; what follows " +
+                                  std::string(saved_file(which)) + " waits for the next save");
+                return false;
+            }
+    return !badge || save(game, Saved::mark_new);
+}
+
+double add_capped(FrameworkState& fw, Saved which, std::string_view key, double amount) {
+    SavedMap& map = saved_map(fw, which);
+    const double old = map.number(key, 0);
+    double sum = old + amount;
+    if (const SavedRange* r = range_of(which, key); r && is_numeric(r->holds))
+        sum = std::clamp(sum, bottom_of(*r), top_of(fw, *r));
+    if (!std::isfinite(sum)) {
+        engine::log_error(std::string(saved_file(which)) + ": adding " + shown(amount) + " to " +
+                          std::string(key) + " makes no number; it stays " + shown(old));
+        return old;
+    }
+    map.set(std::string(key), sum);
+    return sum;
+}
+
+bool has_saved_range(Saved which, std::string_view key) {
+    return range_of(which, key) != nullptr;
+}
+
 void store_settings(Game& game) {
     auto& s = game.fw.setting;
     s.set("lang", game.fw.current_mod);
@@ -429,8 +514,7 @@ void get_setting(Game& game) {
     const auto* lang = fw.setting.get("lang");
     fw.current_mod = lang && lang->is_string() ? lang->string() : "XX";
     // The range table keeps the counter far inside an int.
-    fw.run_count = static_cast<int>(fw.setting.number("run", 0)) + 1;
-    fw.setting.set("run", fw.run_count);
+    fw.run_count = static_cast<int>(add_capped(fw, Saved::setting, "run", 1));
     game.analytics->event("session_numb", std::to_string(fw.run_count));
 
     for (Saved s : {Saved::setting, Saved::metrica, Saved::sound_settings, Saved::user_params,

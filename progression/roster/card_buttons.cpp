@@ -166,8 +166,7 @@ void sq_upgr_btn_upgr::user(int message) {
     fw.user_params.set("money", money - cost);
     fw.squads_cnt.set(type, size + 1);
     if (sq_upgr_btn* c = card()) c->set_squad_cnt(size + 1);
-    framework::save(*game, framework::Saved::user_params);
-    framework::save(*game, framework::Saved::squads_cnt);
+    framework::save_change(*game, {framework::Saved::squads_cnt}, {framework::Saved::user_params});
     if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
     update_price();
     if (size + 1 >= max) {
@@ -235,8 +234,7 @@ void sq_upgr_btn_buy::user(int message) {
     raise_xp_to_level(fw, type, c->bought_lvl);
     engine::SavedList& trials = list_of(fw.user_params, "trial_units");
     trials.erase(std::remove(trials.begin(), trials.end(), engine::SavedValue(type)), trials.end());
-    framework::save(*game, framework::Saved::user_params);
-    framework::save(*game, framework::Saved::units_xp);
+    framework::save_change(*game, {framework::Saved::units_xp}, {framework::Saved::user_params});
     if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
     world().send(parent, kCardRebuild);
 }

@@ -154,8 +154,7 @@ void shop_item_btn::buy() {
     up.set("inventory", std::move(inventory));
     if (world().count<item_info>() == 0) open_item_info(world(), idx, true);
     game->fw.mark_new.set("item", 1);
-    framework::save(*game, framework::Saved::mark_new);
-    framework::save(*game, framework::Saved::user_params);
+    framework::save_change(*game, {framework::Saved::user_params}, {}, true);
 }
 
 void shop_item_btn::clean_up() {

@@ -127,9 +127,8 @@ bool spend_point(framework::Game& game, const std::string& stat) {
     double cur = fw.sk_stats.number(stat, 1);
     if (!std::isfinite(cur) || cur < 1) cur = 1;
     fw.sk_stats.set(stat, cur + 1);
-    framework::save(game, framework::Saved::sk_stats);
     fw.user_params.set("upgr_points", upgr_points(fw) - 1);
-    framework::save(game, framework::Saved::user_params);
+    framework::save_change(game, {framework::Saved::sk_stats}, {framework::Saved::user_params});
     return true;
 }
 
