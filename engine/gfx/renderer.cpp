@@ -539,7 +539,9 @@ SDL_RWops* string_sink(std::string& out) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<std::string*>(r->hidden.unknown.data1)->size(); };
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return static_cast<std::string*>(r->hidden.unknown.data1)->size();
+    };
     // The stream never moves back: only where its end lies can be asked.
     rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
         const auto end = static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size());

@@ -97,8 +97,8 @@ bool InputScript::load(const std::filesystem::path& file) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxScriptBytes) {
-        log_error("input script refused: " + file.string() + " grew beyond " + std::to_string(kMaxScriptBytes) +
-                  " bytes while it was read");
+        log_error("input script refused: " + file.string() + " grew beyond " +
+                  std::to_string(kMaxScriptBytes) + " bytes while it was read");
         return false;
     }
     parse(text, file.string());

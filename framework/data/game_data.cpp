@@ -72,7 +72,8 @@ double number_or(const json& obj, std::string_view key, double fallback, Rule ru
 double reward_or_zero(const json& obj, std::string_view key, std::string_view where) {
     const double v = number_or(obj, key, 0, Rule::non_negative, where);
     if (v <= kMaxAmount) return v;
-    fault(where, std::string(key) + " = " + show(v) + " is more than a purse holds; using " + show(kMaxAmount));
+    fault(where,
+          std::string(key) + " = " + show(v) + " is more than a purse holds; using " + show(kMaxAmount));
     return kMaxAmount;
 }
 

@@ -29,6 +29,7 @@ inline constexpr int kSavedMapCount = 12;
 
 std::string_view saved_file(Saved which);
 engine::SavedMap& saved_map(FrameworkState& fw, Saved which);
+const engine::SavedMap& saved_map(const FrameworkState& fw, Saved which);
 
 // Above any amount play can reach (money, crystals, experience, counts), and within an int for the
 // places that count in one: no saved amount and no reward of the level list goes beyond it.
@@ -36,7 +37,8 @@ inline constexpr double kMaxAmount = 1e9;
 
 // Adds `amount` to a number of a saved map, held within the bounds its loader keeps, so the game
 // never saves a value its next start would change. Gives the new value.
-double add_capped(FrameworkState& fw, Saved which, std::string_view key, double amount);
+// A missing key counts as `fallback`.
+double add_capped(FrameworkState& fw, Saved which, std::string_view key, double amount, double fallback = 0);
 
 // Whether the range table that the loader holds the saved values to has a row for this key.
 bool has_saved_range(Saved which, std::string_view key);

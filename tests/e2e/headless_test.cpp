@@ -69,7 +69,8 @@ TEST_F(HeadlessTest, BadFlagExitsWithUsageNotCrash) {
     }
     // A script with no end (a device), a folder or a file too long for a script is refused before
     // it is read, as an empty save folder is.
-    const std::string cases[] = {"--headless --frames -3", "--no-draw --frames 3",
+    const std::string cases[] = {"--headless --frames -3",
+                                 "--no-draw --frames 3",
                                  "--headless --frames 3 --script /dev/zero",
                                  "--headless --frames 3 --script '" + save_.string() + "'",
                                  "--headless --frames 3 --script '" + long_script.string() + "'",

@@ -392,8 +392,8 @@ TEST(GameData, LevelFieldsAreMendedWithALoggedReason) {
     EXPECT_EQ(r.backgrounds, std::vector<std::string>{"forest"});
     EXPECT_EQ((*levels)[1].backgrounds, std::vector<std::string>{"cemetery"});
     EXPECT_TRUE((*levels)[1].units.empty());
-    for (const char* needle :
-         {"lvl 7", "attack_cd", "win_gold", "win_crystals = 1e+300", "time is missing", "secret", "not an object"})
+    for (const char* needle : {"lvl 7", "attack_cd", "win_gold", "win_crystals = 1e+300", "time is missing",
+                               "secret", "not an object"})
         EXPECT_TRUE(log.any_contains(needle)) << needle;
     EXPECT_FALSE(
         framework::parse_level_settings(json::object(), g->fw.enemy_unit_config, "test").has_value());

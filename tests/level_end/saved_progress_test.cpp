@@ -29,8 +29,8 @@ struct Profile {
 
 Profile profile_of(const framework::FrameworkState& fw) {
     const engine::SavedMap& up = fw.user_params;
-    return {up.number("cur_lvl", -1),     up.number("money", -1),       up.number("crystals", -1),
-            up.number("skeleton_xp", -1), up.number("upgr_points", -1), up.list("inventory").size(),
+    return {up.number("cur_lvl", -1),      up.number("money", -1),       up.number("crystals", -1),
+            up.number("skeleton_xp", -1),  up.number("upgr_points", -1), up.list("inventory").size(),
             fw.mark_new.number("item", -1)};
 }
 
@@ -103,7 +103,8 @@ TEST_F(LevelEndKillTest, AKillAtAnyWriteFsyncOrRenameLeavesTheLevelUnwonOrWonWit
         const Profile after = restart(label);
         EXPECT_TRUE(same(after, before) || same(after, won))
             << label << ": " << shown(after) << "\n  before: " << shown(before) << "\n  won: " << shown(won);
-        EXPECT_TRUE(after.item_badge == 0 || after.inventory > before.inventory) << label << ": a badge, no item";
+        EXPECT_TRUE(after.item_badge == 0 || after.inventory > before.inventory)
+            << label << ": a badge, no item";
     }
     fs::remove_all(snapshot);
 }

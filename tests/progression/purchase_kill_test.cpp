@@ -83,7 +83,8 @@ TEST_F(PurchaseKillTest, AKillAtAnyStepNeverLeavesThePricePaidWithoutTheGoods) {
         b->world().send(b->id(), message);
     };
     const Purchase purchases[] = {
-        {"squad upgrade", "squad_upgrade", [](framework::FrameworkState& fw) { fw.user_params.set("money", 20000); },
+        {"squad upgrade", "squad_upgrade",
+         [](framework::FrameworkState& fw) { fw.user_params.set("money", 20000); },
          [&] {
              for (auto* b : world().each<progression::sq_upgr_btn_upgr>())
                  if (b->type == "swordsman") send_to(b, framework::kClickMessage);
@@ -142,15 +143,17 @@ TEST_F(PurchaseKillTest, AKillAtAnyStepNeverLeavesThePricePaidWithoutTheGoods) {
         ASSERT_NE(bought.price, before.price) << p.name;
         for (int n = 1; n <= steps; ++n) {
             back_to(snapshot);
-            const std::string label = std::string(p.name) + " killed at step " + std::to_string(n) + " of " +
-                                      std::to_string(steps);
+            const std::string label =
+                std::string(p.name) + " killed at step " + std::to_string(n) + " of " + std::to_string(steps);
             ASSERT_EQ(test_support::run_killed_at(n, [&] { p.buy(); }), -SIGKILL) << label;
             const Holdings after = restart(p, label);
             for (std::size_t i = 0; i < after.goods.size(); ++i)
                 EXPECT_TRUE(after.goods[i] == before.goods[i] || after.goods[i] == bought.goods[i]) << label;
             EXPECT_TRUE(after.price == before.price || after == bought)
-                << label << ": " << shown(after) << "\n  before: " << shown(before) << "\n  bought: " << shown(bought);
-            EXPECT_TRUE(after.badge <= before.badge || after.goods == bought.goods) << label << ": a badge, no item";
+                << label << ": " << shown(after) << "\n  before: " << shown(before)
+                << "\n  bought: " << shown(bought);
+            EXPECT_TRUE(after.badge <= before.badge || after.goods == bought.goods)
+                << label << ": a badge, no item";
         }
         back_to(snapshot);
         fs::remove_all(snapshot);
