@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "battle/boss/boss.h"
+#include "battle/sound/battle_sounds.h"
 #include "battle/commander/frame_tables.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/spells/spells.h"
+#include "engine/audio/audio.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/assets/asset_names.h"
@@ -399,16 +401,52 @@ TEST(ArtManifest, MusicIsLongAndLoopsSeamlessly) {
     EXPECT_GE(tracks, 2);
 }
 
-// A crowded battle sums many sounds: each is made with room to spare below full scale.
+int peak_of(const Wav& w) {
+    int peak = 0;
+    for (Sint16 v : w.samples) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
+// A crowded battle sums many sounds: each effect is made with room to spare below full scale, and
+// the music, which they play over, short of it.
 TEST(ArtManifest, EverySoundLeavesHeadroom) {
     for (const auto& e : entries_of("sound")) {
         const std::string p = e["path"];
         const Wav w = read_wav(kData / p);
         ASSERT_FALSE(w.samples.empty()) << p;
-        int peak = 0;
-        for (Sint16 v : w.samples) peak = std::max(peak, std::abs(int(v)));
-        EXPECT_LE(peak, 0.51 * 32767) << p;
+        EXPECT_LE(peak_of(w), (e.value("synth", "") == "music" ? 0.9 : 0.51) * 32767) << p;
     }
+}
+
+// A squad striking in one frame, its kind's whole budget of blows starting together, over the
+// battle music at its loudest, stays below full scale at the mixer's volume; and the music is
+// louder than those blows, so a battle does not bury it.
+TEST(ArtManifest, ASquadsBlowsLeaveTheMusicRoomAndStayBelowFullScale) {
+    const Wav music = read_wav(kData / assets::sound_path("snd_level"));
+    ASSERT_FALSE(music.samples.empty());
+    const double music_rms = rms(music, 0, music.samples.size());
+    int kinds = 0;
+    for (const auto& e : entries_of("sound")) {
+        const std::string name = e.value("name", "");
+        const bool unit_attack = (name.starts_with("snd_ally_") || name.starts_with("snd_enemy_")) &&
+                                 name.ends_with("_attack_1") && name.find("demon") == std::string::npos;
+        if (!unit_attack) continue;
+        ++kinds;
+        std::vector<double> sum;
+        double power = 0;
+        for (int t = 0; t < battle::kMaxHitsPerKind; ++t) {
+            const Wav w = read_wav(kData / assets::sound_path(battle::hit_take_name(name, t)));
+            ASSERT_FALSE(w.samples.empty()) << name << " take " << t;
+            sum.resize(std::max(sum.size(), w.samples.size()));
+            for (std::size_t i = 0; i < w.samples.size(); ++i) sum[i] += w.samples[i];
+            power += std::pow(rms(w, 0, w.samples.size()), 2);
+        }
+        double peak = 0;
+        for (double v : sum) peak = std::max(peak, std::abs(v));
+        EXPECT_LT((peak + peak_of(music)) * engine::kMixHeadroom, 0.9 * 32767) << name;
+        EXPECT_GT(music_rms, std::sqrt(power)) << name;
+    }
+    EXPECT_EQ(kinds, 15);
 }
 
 // Edge columns of pixels, premultiplied so that fully clear pixels compare equal whatever colour they
