@@ -325,6 +325,57 @@ TEST(ArtRigs, HoldEveryNameTheCodeAsksFor) {
     }
 }
 
+// Share of a rig's drawn pixels in the fort's colours: saturated red or blue cloth.
+double fort_share(const fs::path& skeleton) {
+    const json sk = read_json(skeleton);
+    std::set<std::string> images;
+    for (const auto& [skin, slots] : sk["skins"].items())
+        for (const auto& [slot, attachments] : slots.items())
+            for (const auto& [name, a] : attachments.items()) images.insert(a.value("image", ""));
+    long drawn = 0, fort = 0;
+    for (const auto& img : images) {
+        SDL_Surface* loaded = IMG_Load((skeleton.parent_path() / img).c_str());
+        if (!loaded) continue;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                const Uint8* px = row + 4 * x;
+                if (px[3] < 128) continue;
+                ++drawn;
+                const double r = px[0] / 255.0, g = px[1] / 255.0, b = px[2] / 255.0;
+                const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+                if (hi < 0.25 || (hi - lo) / hi < 0.45) continue;
+                double hue = hi == r ? 60 * std::fmod((g - b) / (hi - lo), 6.0)
+                           : hi == g ? 60 * ((b - r) / (hi - lo) + 2)
+                                     : 60 * ((r - g) / (hi - lo) + 4);
+                if (hue < 0) hue += 360;
+                fort += hue >= 340 || hue <= 15 || (hue >= 205 && hue <= 235);
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+    return drawn ? double(fort) / drawn : 0;
+}
+
+// Friend and foe at a glance: no kind of the undead army wears the fort's red or blue, and every
+// kind of the fort does.
+TEST(ArtRigs, AlliesWearGraveColoursAndEnemiesTheFortsColours) {
+    int rigs = 0;
+    for (const auto& e : entries_of("skeleton")) {
+        const std::string unit = e.value("unit", ""), side = e.value("side", "");
+        if (unit.empty() || unit == "commander" || e.value("rig", "") == "catapult") continue;
+        ++rigs;
+        const double share = fort_share(kData / e["path"].get<std::string>());
+        if (side == "ally")
+            EXPECT_LT(share, 0.02) << e["path"];
+        else
+            EXPECT_GT(share, 0.15) << e["path"];
+    }
+    EXPECT_GE(rigs, 17);
+}
+
 TEST(ArtManifest, FontsAreCopiedNextToTheData) {
     for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         EXPECT_TRUE(fs::exists(kData / "fonts" / f)) << f;
