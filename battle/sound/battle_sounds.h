@@ -49,7 +49,8 @@ inline constexpr int kMaxAttackSounds = 2;
 std::string hit_take_name(std::string_view name, int take);
 // Live blows of a kind, by its attack prefix ("snd_ally_swordsman_attack_"): every attack, every take.
 int hits_playing(const SoundPlayer& sm, std::string_view attack_prefix);
-// Attack `n` of a kind, take `take` (taken modulo kHitTakes); nothing while the kind's budget is full.
+// Attack `n` of a kind: take `take` (modulo kHitTakes), or the next take that is not sounding;
+// nothing while the kind's budget is full.
 SoundId play_hit(SoundPlayer* sm, std::string_view attack_prefix, int n, int take);
 
 }  // namespace battle

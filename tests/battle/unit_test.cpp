@@ -285,8 +285,11 @@ TEST(UnitSound, TakeNamesAndTheBudgetOfOneKind) {
     EXPECT_EQ(battle::play_hit(&sounds, kind, 1, 1), battle::kNoSound) << "the kind's budget is full";
     EXPECT_EQ(sounds.started,
               (std::map<std::string, int>{{"snd_enemy_swordsman_attack_1", 1}, {"snd_enemy_swordsman_attack_2_t3", 1}}));
-    // another kind has its own budget
+    // another kind has its own budget; a take already sounding gives way to the next
     EXPECT_NE(battle::play_hit(&sounds, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
+    EXPECT_NE(battle::play_hit(&sounds, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
+    EXPECT_EQ(sounds.started["snd_ally_swordsman_attack_1"], 1);
+    EXPECT_EQ(sounds.started["snd_ally_swordsman_attack_1_t2"], 1);
     EXPECT_EQ(battle::play_hit(nullptr, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
 }
 

@@ -17,8 +17,8 @@ inline constexpr int kSampleRate = 22050;
 // music near full scale with a gentle crest, so that it carries over the crowd.
 inline constexpr float kEffectPeak = 0.5f;
 inline constexpr float kBlowPeak = 0.3f;
-inline constexpr float kStepsPeak = 0.18f;
-inline constexpr float kMusicPeak = 0.85f;
+inline constexpr float kStepsPeak = 0.12f;
+inline constexpr float kMusicPeak = 0.75f;
 float peak_of(std::string_view synth);
 
 // Samples in [-1, 1]; throws std::runtime_error for an unknown synth.
