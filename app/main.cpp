@@ -9,6 +9,7 @@
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
+#include "engine/input/input_script.h"
 #include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
@@ -28,6 +29,9 @@ void print_exit_line(const engine::World& world) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::CommandLine cl = engine::parse_command_line(args);
+    if (!cl.script.empty())
+        if (const std::string why = engine::script_file_problem(cl.script); !why.empty())
+            cl.errors.push_back("--script: " + why);
     if (cl.help) {
         std::cout << engine::command_line_usage();
         return 0;

@@ -24,6 +24,7 @@
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 
 namespace battle {
@@ -106,11 +107,13 @@ void skeleton::create() {
     eq_params_map = get_equip_params(in.user_params, in.item_pool);
     stats = get_commander_stats(in.user_params, in.sk_stats, eq_params_map);
     attack_type = stats.attack_type;
-    right_hand = worn_item(in.user_params, "right_hand", in.item_pool);
+    right_hand = worn_item(in.user_params, framework::keys::right_hand.name, in.item_pool);
     max_hp = cur_hp = stats.health;
     move_speed = 15;
-    attack_radius = saved_positive(in.user_params, "skeleton_attack_radius", 250);
-    damage = saved_positive(in.user_params, "skeleton_damage", framework::skeleton_config{}.skeleton_damage);
+    attack_radius = saved_positive(in.user_params, framework::keys::skeleton_attack_radius.name,
+                                   framework::keys::skeleton_attack_radius.fallback);
+    damage = saved_positive(in.user_params, framework::keys::skeleton_damage.name,
+                            framework::keys::skeleton_damage.fallback);
     combo_cnt = freeze_cntr = red_cntr = 0;
     cur_direction_x = 0;
     cur_tenths_ = 0;

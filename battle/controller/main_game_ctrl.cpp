@@ -27,6 +27,7 @@
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/view/setup_view.h"
@@ -121,7 +122,7 @@ void main_game_ctrl::leave_broken(const std::string& why) {
 
 bool main_game_ctrl::set_up(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
-    const double lvl_value = fw.user_params.number("cur_lvl", -1);
+    const double lvl_value = fw.user_params.number(framework::keys::cur_lvl.name, -1);
     const auto count = static_cast<double>(fw.level_settings.size());
     if (!std::isfinite(lvl_value) || lvl_value < 0 || lvl_value >= count ||
         lvl_value != std::floor(lvl_value)) {
@@ -217,8 +218,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
 void main_game_ctrl::choose_ally_kinds(framework::Game& game) {
     const framework::FrameworkState& fw = game.fw;
     ally_kinds.clear();
-    for (const char* key : {"avail_units", "trial_units"})
-        for (const engine::SavedValue& v : fw.user_params.list(key))
+    for (const framework::ListKey& key : {framework::keys::avail_units, framework::keys::trial_units})
+        for (const engine::SavedValue& v : key.get(fw))
             if (v.is_string() && in_list(fw.selected_units, v.string()) && !in_list(ally_kinds, v.string()))
                 ally_kinds.push_back(v.string());
 }
@@ -266,8 +267,9 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     s.ally_levels.clear();
     for (const std::string& kind : ally_kinds) {
         const auto row = fw.unit_lvl_xp.find(kind);
-        s.ally_levels[kind] =
-            row == fw.unit_lvl_xp.end() ? 0 : get_unit_lvl(row->second, fw.units_xp.number(kind, 0));
+        s.ally_levels[kind] = row == fw.unit_lvl_xp.end()
+                                  ? 0
+                                  : get_unit_lvl(row->second, framework::keys::units_xp.get(fw, kind));
     }
     sounds_ = std::make_unique<RecordSounds>(fw.sm);
     s.sm = sounds_.get();
@@ -320,7 +322,7 @@ spawn_btn* main_game_ctrl::create_spawn_btn(double bx, double by, const std::str
     auto* card = world().create<spawn_btn>(bx, by, kControlDepth, *state_);
     card->lvl = lvl;
     card->type = type;
-    card->squad_cnt = static_cast<int>(game->fw.squads_cnt.number(type, 1));
+    card->squad_cnt = static_cast<int>(framework::keys::squads_cnt.get(game->fw, type));
     card->spawn_cd = card_cooldown_frames(stats.spawn_cd, f);
     card->cur_cd = card_cooldown_frames(stats.start_cd, f);
     card->xstart = bx;
@@ -342,7 +344,7 @@ void main_game_ctrl::spawn_squad(const std::string& type) {
     }
     if (type == "rider") base_x -= 100;
     framework::Game* game = framework::game_if_any(world());
-    const int n = game ? static_cast<int>(game->fw.squads_cnt.number(type, 1)) : 1;
+    const int n = game ? static_cast<int>(framework::keys::squads_cnt.get(game->fw, type)) : 1;
     for (const Offset& o : squad_offsets(n)) {
         const double add = o.oy + rnd.irandom_range(-15, 15);
         const double ux = base_x + o.ox + rnd.irandom_range(-50, 50);

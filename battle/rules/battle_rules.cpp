@@ -7,6 +7,7 @@
 
 #include "battle/rules/levels.h"
 #include "engine/core/time.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/state.h"
 
 namespace battle {
@@ -16,7 +17,7 @@ double get_unit_cd_factor(int squads_cnt, int max_squad_cnt) {
 }
 
 double get_unit_cd_factor(const framework::FrameworkState& fw, std::string_view type) {
-    const int cnt = static_cast<int>(fw.squads_cnt.number(type, 1));
+    const int cnt = static_cast<int>(framework::keys::squads_cnt.get(fw, type));
     return get_unit_cd_factor(cnt, get_max_squad_cnt(type));
 }
 

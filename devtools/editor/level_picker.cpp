@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 
@@ -160,7 +161,7 @@ void lvl_btn::press() {
         chosen = static_cast<int>(g->fw.level_settings.size()) - 1;
     }
     // In memory only: the choice reaches its file with the next save of that map.
-    g->fw.user_params.set("cur_lvl", chosen);
+    framework::keys::cur_lvl.set(g->fw, chosen);
     if (lvl_menu_frame* f = world().first<lvl_menu_frame>()) f->user(0);
 }
 

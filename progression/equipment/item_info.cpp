@@ -9,6 +9,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
@@ -76,8 +77,9 @@ void item_info::user(int message) {
     else if (message == kItemInfoEquip) {
         const framework::item_record* item = item_of(world(), item_idx);
         framework::Game* game = framework::game_if_any(world());
-        if (item && game && !item->type.empty()) {
-            game->fw.user_params.set(item->type, static_cast<double>(item_idx));
+        const framework::NumberKey* worn = item ? framework::worn_key(item->type) : nullptr;
+        if (worn && game) {
+            worn->set(game->fw, static_cast<double>(item_idx));
             framework::save(*game, framework::Saved::user_params);
         }
         close();

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
 #include "progression/shop/crystal_shop_ctrl.h"
@@ -87,7 +88,7 @@ bool shop_section_items::build() {
     engine::World& w = world();
     const framework::FrameworkState* fw = framework::scene_state(w);
     start_x = x;
-    if (fw) layout = layout_shop_items(fw->item_pool, fw->user_params.list("inventory"), x, y);
+    if (fw) layout = layout_shop_items(fw->item_pool, framework::keys::inventory.get(*fw), x, y);
     if (!fw || layout.empty()) {
         w.destroy(this);
         return false;

@@ -6,6 +6,7 @@
 #include "battle/equipment/equipment.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
@@ -50,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> get_skill_stats(const framework
     if (spell < 0 || spell >= kSpellCount) return {};
     const battle::commander_stats s = stats_of(fw);
     // The heal reads the trained points as the battle does: a damaged value counts as untrained.
-    double m = fw.sk_stats.number("magic", 1);
+    double m = framework::keys::stat_magic.get(fw);
     if (!std::isfinite(m) || m < 1) m = 1;
     const std::string distance = framework::localize(fw, "distance");
     switch (spell) {

@@ -9,6 +9,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
@@ -107,7 +108,7 @@ void draw_badge(const engine::Instance& b, engine::Renderer& r, const framework:
 // Spending ----------------------------------------------------------------------------------------
 
 double upgr_points(const framework::FrameworkState& fw) {
-    const double p = fw.user_params.number("upgr_points", 0);
+    const double p = framework::keys::upgr_points.get(fw);
     return std::isfinite(p) ? p : 0;
 }
 
@@ -118,18 +119,17 @@ bool can_spend_point(const framework::FrameworkState& fw) {
 bool spend_point(framework::Game& game, const std::string& stat) {
     framework::FrameworkState& fw = game.fw;
     if (!can_spend_point(fw)) return false;
-    if (std::find_if(kTrainedStats.begin(), kTrainedStats.end(), [&](const char* k) { return stat == k; }) ==
-        kTrainedStats.end()) {
+    const framework::NumberKey* key = framework::trained_key(stat);
+    if (!key) {
         engine::log_error("stats: no trained stat \"" + stat + "\" to spend a point on");
         return false;
     }
     // A damaged value trains on from the untrained 1, as the formulas read it.
-    double cur = fw.sk_stats.number(stat, 1);
+    double cur = key->get(fw);
     if (!std::isfinite(cur) || cur < 1) cur = 1;
-    fw.sk_stats.set(stat, cur + 1);
-    framework::save(game, framework::Saved::sk_stats);
-    fw.user_params.set("upgr_points", upgr_points(fw) - 1);
-    framework::save(game, framework::Saved::user_params);
+    key->set(fw, cur + 1);
+    framework::keys::upgr_points.set(fw, upgr_points(fw) - 1);
+    framework::save_change(game, {framework::Saved::sk_stats}, {framework::Saved::user_params});
     return true;
 }
 
@@ -197,7 +197,7 @@ void stats_upgr_ctrl::make_numbers() {
     if (!fw) return;
     engine::World& w = world();
     for (std::size_t i = 0; i < kTrainedStats.size(); ++i) {
-        double v = fw->sk_stats.number(kTrainedStats[i], 1);
+        double v = framework::trained_key(kTrainedStats[i])->get(*fw);
         if (!std::isfinite(v)) v = 1;
         stat_rows[i].value =
             text(w, 24, std::to_string(static_cast<long long>(std::llround(v))), 80, 30, false);
