@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "battle/commander/frame_tables.h"
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/commander/sk_projectile.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/sound/battle_sounds.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
@@ -269,10 +269,10 @@ void skeleton::melee_strike() {
     const double left = x - r, right = x + r, top = s.view_y, bottom = s.view_y + s.game_height;
     std::vector<unit*> units;
     for (unit* u : world().each<unit>())
-        if (const auto b = hit_box(*u); b && box_meets_rect(*b, left, top, right, bottom)) units.push_back(u);
+        if (const auto b = u->hit_box(); b && box_meets_rect(*b, left, top, right, bottom)) units.push_back(u);
     std::vector<construction*> builds;
     for (construction* c : world().each<construction>())
-        if (const auto b = hit_box(*c); b && box_meets_rect(*b, left, top, right, bottom))
+        if (const auto b = c->hit_box(); b && box_meets_rect(*b, left, top, right, bottom))
             builds.push_back(c);
 
     const bool crit = rnd.random_range(0, 1) <= kCritChance;

@@ -7,7 +7,7 @@
 
 #include "battle/commander/commander_stats.h"
 #include "battle/equipment/equipment.h"
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 #include "framework/data/game_data.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
@@ -28,7 +28,7 @@ bool construction::blocks() const {
 void construction::step() {
     if (skeleton) {
         const auto box = skeleton->bounds(engine::placement_of(*this));
-        if (!box.empty) bounds = Bounds{box.left, box.top, box.right, box.bottom};
+        if (!box.empty) bounds = Box{box.left, box.top, box.right, box.bottom};
     }
     if (is_tower && bounds) depth = is_solid ? -10 : static_cast<int>(-bounds->bottom);
 }

@@ -46,7 +46,7 @@ void archer_arrow::create() {
     }
 }
 
-Point archer_arrow::point_at(double u) const {
+engine::PointD archer_arrow::point_at(double u) const {
     const double a = (1 - u) * (1 - u), b = 2 * (1 - u) * u, c = u * u;
     return {a * x1 + b * x2 + c * x3, a * y1 + b * y2 + c * y3};
 }
@@ -77,7 +77,7 @@ void archer_arrow::user(int message) {
     x2 = x1 + (tg->x < x ? -dx : dx) / 2;
     y2 = y3 - 30 * (dx + dy) / 100;
     inc = move_speed / (dx + dy);
-    const Point next = point_at(inc);
+    const engine::PointD next = point_at(inc);
     turn_toward(next.x, next.y);
     inited = 1;
 }
@@ -96,7 +96,7 @@ void archer_arrow::step() {
         return;
     }
     t += inc;
-    const Point p = point_at(t);
+    const engine::PointD p = point_at(t);
     if (t < 1) turn_toward(p.x, p.y);
     x = p.x;
     y = p.y;

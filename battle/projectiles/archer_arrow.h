@@ -6,7 +6,6 @@
 namespace battle {
 
 struct BattleState;
-struct Point;
 
 // The arrow of archers and the scarecrow's spittle: a quadratic Bezier from the shooter over a
 // control point above the target, hitting the first opposing unit it meets.
@@ -34,7 +33,7 @@ class archer_arrow final : public engine::Instance {
     int destroyed = 0;
 
     // The curve's point at parameter u.
-    Point point_at(double u) const;
+    engine::PointD point_at(double u) const;
 
   private:
     void turn_toward(double px, double py);

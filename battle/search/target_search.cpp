@@ -28,7 +28,7 @@ bool standing_blocker(const construction& c) {
 }
 
 // Inlined: the search calls it once for nearly every candidate.
-[[gnu::always_inline]] inline bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
+[[gnu::always_inline]] inline bool box_hides(const Box& b, double cx, double cy, double qx, double qy) {
     if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
@@ -60,11 +60,11 @@ class SightTest {
 
   private:
     // One search runs at a time; the buffer only spares an allocation per search.
-    static std::vector<Bounds>& scratch() {
-        static thread_local std::vector<Bounds> boxes;
+    static std::vector<Box>& scratch() {
+        static thread_local std::vector<Box> boxes;
         return boxes;
     }
-    std::vector<Bounds>& boxes_;
+    std::vector<Box>& boxes_;
     std::size_t last_ = 0;
 };
 

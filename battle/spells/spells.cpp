@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"

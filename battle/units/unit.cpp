@@ -8,7 +8,7 @@
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -92,7 +92,7 @@ BattleTarget* unit::target_instance() const {
     return target ? static_cast<BattleTarget*>(world().get(target->target)) : nullptr;
 }
 
-Point unit::standing_point() const {
+engine::PointD unit::standing_point() const {
     const BattleTarget* t = target_instance();
     if (!t) return {x, y};
     return {t->x + target->dx, t->y + target->dy};
@@ -224,7 +224,7 @@ void unit::move_find_target() {
     bool waiting = false;
     bool found = false;
     if (is_ally) {
-        const Point probe{x + 1.5 * attack_dist, y};
+        const engine::PointD probe{x + 1.5 * attack_dist, y};
         for (bool towers : {false, true}) {
             construction* c = probe_construction(probe.x, probe.y, towers);
             if (!c) continue;
@@ -280,7 +280,7 @@ void unit::move_to_target() {
         action = UnitState::move_find_target;
         return;
     }
-    const Point s = standing_point();
+    const engine::PointD s = standing_point();
     if (retarget_cnt <= 0 || std::hypot(s.x - x, s.y - y) > 1.2 * vision_radius) {
         retarget_cnt = engine::frames(3);
         release_target_slot();
@@ -318,7 +318,7 @@ void unit::attack() {
         action = UnitState::move_find_target;
         return;
     }
-    const Point s = standing_point();
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) {
         action = UnitState::move_to_target;
         return;
@@ -343,7 +343,7 @@ void unit::make_attack() {
         action = UnitState::move_find_target;
         return;
     }
-    const Point s = standing_point();
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     double h = damage * damage_ratio_for(t->unit_type);
     if (sign(t->mirror_x) != sign(mirror_x)) h *= 1.5;
@@ -384,7 +384,7 @@ void unit::knockback(double src_x, double src_y, double reach, double amount, bo
         // A source on the unit itself pushes along 0 degrees rather than nowhere.
         const double cx = len > 0 ? dx / len : 1;
         const double cy = len > 0 ? dy / len : 0;
-        Point k{x + reach * cx, y + reach * cy / 2};
+        engine::PointD k{x + reach * cx, y + reach * cy / 2};
         k.y = std::clamp(k.y, 210.0, 470.0);
         knockback_pnt = k;
         knockback_speed = 2 * std::hypot(k.x - x, k.y - y) / n;
@@ -396,7 +396,7 @@ void unit::knockback(double src_x, double src_y, double reach, double amount, bo
 }
 
 void unit::knockback_step() {
-    const Point k = *knockback_pnt;
+    const engine::PointD k = *knockback_pnt;
     const double dist = std::hypot(k.x - x, k.y - y);
     if (dist > knockback_speed) {
         const double vx = knockback_speed * (k.x - x) / dist;
@@ -407,7 +407,7 @@ void unit::knockback_step() {
             x += vx;
             y += vy;
         } else {
-            knockback_pnt = Point{x, y};
+            knockback_pnt = engine::PointD{x, y};
         }
     } else {
         x = k.x;

@@ -7,18 +7,13 @@
 #include <string_view>
 
 #include "battle/sound/battle_sounds.h"
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 
 namespace battle {
 
 class construction;
 
 enum class UnitState : std::uint8_t { go_from_cart, move_find_target, move_to_target, attack };
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
 
 // What the draw pass shows of a unit this frame.
 struct UnitLook {
@@ -66,7 +61,7 @@ class unit : public BattleTarget {
     double anim_speed() const;
 
     BattleTarget* target_instance() const;
-    Point standing_point() const;
+    engine::PointD standing_point() const;
     bool has_parent() const;
     double damage_ratio_for(std::string_view target_type) const;
     UnitLook look() const;
@@ -86,7 +81,7 @@ class unit : public BattleTarget {
     std::optional<slot_target> target;
     engine::InstanceId parent = engine::none;
     int retarget_cnt;
-    std::optional<Point> knockback_pnt;
+    std::optional<engine::PointD> knockback_pnt;
     double knockback_speed = 0;
     double knockback_dec = 0;
     int knockback_frames = 0;  // movement frames left

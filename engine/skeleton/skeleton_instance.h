@@ -201,7 +201,7 @@ class SkeletonInstance {
     mutable std::vector<int> slots_;   // attachment name id shown per slot, -1 none
     mutable std::vector<SkeletonColor> color_;
     std::vector<int> slot_override_;
-    std::vector<std::optional<Vec2>> bone_override_;
+    std::vector<std::optional<PointD>> bone_override_;
     bool any_bone_override_ = false;
     // Scratch poses for cross-fades, kept to avoid allocating every frame.
     mutable std::vector<BonePose> mix_a_, mix_b_;

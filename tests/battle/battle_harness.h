@@ -114,7 +114,7 @@ class BattleHarness {
 
     // A construction without art: its outline is given.
     template <class T = battle::wall>
-    T* construction(double x, double y, battle::Bounds bounds, double hp = 500) {
+    T* construction(double x, double y, battle::Box bounds, double hp = 500) {
         T* c = world.create<T>(x, y, -10, state);
         c->bounds = bounds;
         c->max_hp = c->cur_hp = hp;

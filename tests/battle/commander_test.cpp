@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/commander/sk_projectile.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "commander_fixture.h"
 
 namespace {
@@ -300,7 +300,7 @@ TEST_F(Commander, BoltSearchPrefersTowersThenUnitsThenWalls) {
     EXPECT_EQ(b1->target, last->id());
     (void)first;
 
-    auto* t = h.construction<battle::tower>(1300, 350, battle::Bounds{1270, 120, 1330, 350});
+    auto* t = h.construction<battle::tower>(1300, 350, battle::Box{1270, 120, 1330, 350});
     t->is_solid = 1;
     auto* b2 = fire();
     h.run(1);

@@ -110,9 +110,9 @@ TEST_F(SearchFixture, AWallHidesTargetsUntilItFalls) {
     EXPECT_EQ(search(), e);
     w->bounds.reset();  // first frame, outline unknown: hides nothing
     EXPECT_EQ(search(sight), e);
-    w->bounds = battle::Bounds{1200, 100, 1300, 200};  // above the line of sight
+    w->bounds = battle::Box{1200, 100, 1300, 200};  // above the line of sight
     EXPECT_FALSE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));
-    w->bounds = battle::Bounds{1200, 100, 1300, 500};
+    w->bounds = battle::Box{1200, 100, 1300, 500};
     EXPECT_TRUE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));
     w->user(0);
     EXPECT_FALSE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/search/target_search.h"
@@ -108,7 +108,7 @@ void rider::make_attack() {
         action = UnitState::move_find_target;
         return;
     }
-    const Point s = standing_point();
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     const double cx = x + 175 * (mirror_x < 0 ? -1 : 1);
     const double cy = y;

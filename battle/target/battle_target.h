@@ -1,11 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/geometry.h"
 #include "engine/core/instance.h"
 
 namespace battle {
+
+using engine::Box;
 
 struct BattleState;
 
@@ -33,6 +37,9 @@ class BattleTarget : public engine::Instance {
     BattleTarget(BattleState& state, TargetKind kind) : kind(kind), state_(&state) {}
 
     virtual void take_damage(double amount, bool crit = false) = 0;
+    // The box an area hit meets: the pose's box (the origin alone without a pose to show) unless
+    // the kind says otherwise.
+    virtual std::optional<Box> hit_box() const;
 
     // Index of the first free slot, -1 when all are taken.
     int first_free_slot() const;
