@@ -8,7 +8,6 @@
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
-#include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
@@ -106,15 +105,15 @@ void archer_arrow::step() {
 bool archer_arrow::hit_something() {
     BattleState& s = *state_;
     // Opposing units first: whoever stands in the way takes it, not only the target.
-    auto meets = [&](const unit& u) {
+    auto meets = [&](const BattleTarget& u) {
         return u.alive() && !u.destroyed && u.is_ally != shot.is_ally &&
                within(u.x, u.y - 50, x, y, kUnitReach);
     };
-    unit* hit = nullptr;
+    BattleTarget* hit = nullptr;
     if (s.boss_camera_move) {
         // The strips stay empty while the camera pans to the boss; arrows in flight still meet units.
-        for (unit* u : world().each<unit>())
-            if (meets(*u)) {
+        for (BattleTarget* u : world().each<BattleTarget>())
+            if (u->kind == TargetKind::unit && meets(*u)) {
                 hit = u;
                 break;
             }
@@ -123,7 +122,7 @@ bool archer_arrow::hit_something() {
         const int r = region_of(x, s.reg_cnt);
         const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
         for (int i = std::max(0, r - 1); i <= last && !hit; ++i)
-            for (unit* u : side[static_cast<std::size_t>(i)])
+            for (BattleTarget* u : side[static_cast<std::size_t>(i)])
                 if (meets(*u)) {
                     hit = u;
                     break;

@@ -23,7 +23,7 @@ namespace battle {
 
 class SoundPlayer;
 class RigTextures;
-class unit;
+class BattleTarget;
 class construction;
 
 inline constexpr double kRegionWidth = 900;
@@ -78,7 +78,7 @@ struct BattleState {
 
     // Target search: reg_cnt strips of 900 px, [side][region], side = is_ally. Rebuilt every frame.
     int reg_cnt = 1;
-    std::array<std::vector<std::vector<unit*>>, 2> arr_regions;
+    std::array<std::vector<std::vector<BattleTarget*>>, 2> arr_regions;
     // Constructions in creation order, gathered with the regions each frame.
     std::vector<construction*> walls;
     std::vector<construction*> towers;

@@ -359,7 +359,7 @@ void unit::take_damage(double amount, bool crit) {
     damage_move_cnt = -3;
     damage_numbers::spawn(world(), x, y - 120, amount, crit);
     cur_hp -= amount;
-    if (cur_hp <= 0) user(0);
+    if (cur_hp <= 0) user(kDeathMessage);
 }
 
 void unit::take_damage_final(double amount) {
@@ -424,7 +424,14 @@ void unit::knockback_step() {
 // Death and animation ends ------------------------------------------------------------------
 
 void unit::user(int message) {
-    if (message != 0) return;
+    if (message == kTowerFellMessage) {
+        parent = engine::none;
+        y = std::clamp(y + 50, 260.0, 420.0);
+        start_y = y;
+        set_anim("kicked", false);
+        return;
+    }
+    if (message != kDeathMessage) return;
     destroyed = 1;
     cur_hp = 0;
     release_target_slot();

@@ -66,7 +66,6 @@ class unit : public BattleTarget {
     double damage_ratio_for(std::string_view target_type) const;
     UnitLook look() const;
 
-    int is_ally = 1;
     int lvl = 0;
     double scale = 1;
     double base_img_speed = 1;
@@ -77,9 +76,7 @@ class unit : public BattleTarget {
     double attack_dist = 100;
     double damage = 10;
     std::map<std::string, double, std::less<>> damage_ratio;
-    double vision_radius = 900;
     std::optional<slot_target> target;
-    engine::InstanceId parent = engine::none;
     int retarget_cnt;
     std::optional<engine::PointD> knockback_pnt;
     double knockback_speed = 0;

@@ -151,7 +151,8 @@ Shot ranged_unit::make_shot(const BattleTarget& t) const {
 }
 
 void ranged_unit::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage) return unit::user(message);
+    if (destroyed) return;
     destroyed = 1;
     cur_hp = 0;
     for (const attack_slot& s : attack_slots)
