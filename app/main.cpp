@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/controller/battle_launch.h"
-#include "devtools/scenes/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    devtools::register_game_scenes(world, game.device.is_desktop());
+    app::register_game_scenes(world, game.device.is_desktop());
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);
