@@ -37,7 +37,7 @@ double lvl_root(int cur_lvl) {
 // Battle surroundings --------------------------------------------------------------------------
 
 bool camera_moving(const BattleState& state) {
-    return state.camera_move == 1;
+    return state.camera_move;
 }
 
 double camera_right(const BattleState& state) {

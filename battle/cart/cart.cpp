@@ -33,7 +33,7 @@ void cart::animation_end(int track) {
 void cart::arrive() {
     arrived = true;
     if (skeleton) skeleton->set_animation(0, "idle", true);
-    state_->cart_inited = 1;
+    state_->cart_inited = true;
     if (spawner == 1)
         for (spawn_btn* card : world().each<spawn_btn>()) card->first_spawn = 1;
 }

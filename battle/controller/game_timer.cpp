@@ -47,7 +47,7 @@ void game_timer::on_alarm(int index) {
 
 void game_timer::user(int message) {
     if (message != 0) return;
-    end_game = 1;
+    end_game = true;
     main_game_ctrl* ctrl = battle_ctrl(world());
     if (!ctrl) return;
     // The commander's death brings the defeat; a battle without one is lost at once.

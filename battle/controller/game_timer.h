@@ -23,7 +23,7 @@ class game_timer final : public engine::Instance {
 
     int time = 0;  // seconds left
     int red_cntr = 0;
-    int end_game = 0;
+    bool end_game = false;
     double xstart = 0;
     std::int64_t text_image = -1;
 

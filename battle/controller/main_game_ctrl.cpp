@@ -139,7 +139,7 @@ bool main_game_ctrl::set_up(framework::Game& game) {
     // 1-2: view, flags and pan.
     framework::setup_view(world());
     camera_x_ = view_x();
-    state_->camera_move = game_ended = level_end = 0;
+    state_->camera_move = game_ended = level_end = false;
     pan_start = pan_end = -1;
     pan_counter = -1;
     // 3: the kinds that get cards.
@@ -277,8 +277,8 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
     s.rigs = rigs_.get();
-    s.cart_inited = 0;
-    s.boss_camera_move = 0;
+    s.cart_inited = false;
+    s.boss_camera_move = false;
     s.cart_x = 50;
     s.cart_y = 250;
     s.border_left = s.cart_x + 250;
@@ -399,20 +399,20 @@ void main_game_ctrl::user(int message) {
             end_battle(0);
             break;
         case 3:
-            state_->boss_camera_move = 1;
+            state_->boss_camera_move = true;
             pan_start = camera_x_;
             pan_end = level.boss ? level.boss->x - game_width() * 3 / 4 : -1;
             pan_counter = kPanFrames;
             if (pan_end < 0 || pan_end < pan_start)
                 user(4);
             else
-                state_->camera_move = 1;
+                state_->camera_move = true;
             break;
         case 4:
-            state_->camera_move = 0;
+            state_->camera_move = false;
             pan_counter = -1;
-            game_ended = 1;
-            state_->game_ended = 1;
+            game_ended = true;
+            state_->game_ended = true;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
             world().send(level.boss_id, 1);
             break;
@@ -422,8 +422,8 @@ void main_game_ctrl::user(int message) {
 }
 
 void main_game_ctrl::end_battle(int win) {
-    if (level_end == 1) return;
-    level_end = 1;
+    if (level_end) return;
+    level_end = true;
     battle_result r;
     r.win = win;
     r.strct_unit_damage = state_->strct_unit_damage;

@@ -32,11 +32,11 @@ inline constexpr double kRegionWidth = 900;
 // write. The battle controller owns one per battle; tests and benchmarks make their own.
 struct BattleState {
     // Controller fields.
-    int cart_inited = 0;
-    int boss_camera_move = 0;
-    int game_ended = 0;
+    bool cart_inited = false;
+    bool boss_camera_move = false;
+    bool game_ended = false;
     // 1 while the camera pans to the fleeing boss.
-    int camera_move = 0;
+    bool camera_move = false;
     // The health-bar images; -1 until the controller loads them.
     std::int64_t hp_base = -1;
     std::int64_t hp_full = -1;

@@ -73,7 +73,7 @@ class BattleHarness {
         state.ally_unit_config = &ally_config;
         state.enemy_unit_config = &enemy_config;
         state.sm = &silent;
-        state.cart_inited = 1;
+        state.cart_inited = true;
         state.mg_cam_beg = -100000;
         state.mg_cam_end = 100000;
         state.set_regions(20000);

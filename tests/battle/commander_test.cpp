@@ -39,7 +39,7 @@ TEST_F(Commander, CreationTakesStatsSlotsAndTheCameraStart) {
 }
 
 TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
-    h.state.cart_inited = 0;
+    h.state.cart_inited = false;
     std::vector<double> moves;
     h.state.move_camera = [&](double cx) { moves.push_back(cx); };
     battle::skeleton* c = make();
@@ -57,7 +57,7 @@ TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
     EXPECT_TRUE(moves.empty());
     EXPECT_DOUBLE_EQ(h.state.camera_x, 0);
 
-    h.state.cart_inited = 1;
+    h.state.cart_inited = true;
     c->x = 1340;
     h.run(1);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 100);
@@ -73,7 +73,7 @@ TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
     h.run(3);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 1009);
     h.state.set_camera_x(1500);
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     h.run(3);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 1500);
 }
@@ -384,12 +384,12 @@ TEST_F(Commander, HitsFlashShowTheNumberAndStopOnceThePalisadeFalls) {
     h.run(1);
     EXPECT_DOUBLE_EQ(c->red_saturation(), 140);
 
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     c->take_damage(100);
-    h.state.boss_camera_move = 0;
-    h.state.game_ended = 1;
+    h.state.boss_camera_move = false;
+    h.state.game_ended = true;
     c->take_damage(100);
-    h.state.game_ended = 0;
+    h.state.game_ended = false;
     c->take_damage(std::nan(""));
     EXPECT_DOUBLE_EQ(c->cur_hp, 899.6);
 }

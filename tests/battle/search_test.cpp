@@ -15,7 +15,7 @@ struct SearchFixture : ::testing::Test {
     unit* searcher = nullptr;
 
     // Nothing steps: the searches see the world exactly as placed.
-    SearchFixture() { h.state.cart_inited = 0; }
+    SearchFixture() { h.state.cart_inited = false; }
 
     unit* place_searcher(double x) {
         searcher = h.ally("swordsman", x, 340);
@@ -97,7 +97,7 @@ TEST_F(SearchFixture, FullSlotsAndTheBossPan) {
     for (auto& s : e->attack_slots) s.free = 0;
     EXPECT_EQ(search(SearchFlags{.need_free_slot = true}), nullptr);
     EXPECT_EQ(search(), e);  // ranged searchers still find it
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     EXPECT_EQ(search(), nullptr);
 }
 
