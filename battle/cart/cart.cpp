@@ -58,7 +58,7 @@ bool cart::check_advance() {
     s.cart_x = nx;
     s.border_left = nx + 250;
     for (construction* c : world().each<tower>())
-        if (!c->destroyed && !c->is_solid && c->x - nx < 350) c->user(0);
+        if (!c->destroyed && !c->is_solid && c->x - nx < 350) c->user(kDeathMessage);
     engine::log_info("MOVE");
     return true;
 }

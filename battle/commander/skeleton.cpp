@@ -325,15 +325,15 @@ void skeleton::take_damage(double amount, bool) {
     play_capped(s.sm, "snd_damage_taken");
     red_cntr = kFlashFrames;
     damage_numbers::spawn(world(), x, y - 250, amount, false);
-    if (cur_hp <= 0) user(0);
+    if (cur_hp <= 0) user(kDeathMessage);
 }
 
 void skeleton::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage || destroyed) return;
     destroyed = 1;
     // The squads die with him.
     for (unit* u : world().each<unit>())
-        if (u->is_ally && !u->destroyed) u->user(0);
+        if (u->is_ally && !u->destroyed) u->user(kDeathMessage);
     play_capped(state().sm, "snd_skeleton_death");
     set_anim("death", false);
 }
@@ -342,7 +342,7 @@ void skeleton::animation_end(int track) {
     if (track != 0) return;
     const std::string name = anim_name();
     if (name == "death") {
-        if (destroyed) world().send(state().controller, 1);
+        if (destroyed) world().send(state().controller, kDefeatMessage);
     } else if (is_attack_anim(name) || is_spell_anim(name)) {
         set_anim("idle", true);
         freeze_cntr = kFreezeFrames;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/boss/boss.h"
 #include "battle/cart/cart.h"
 #include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
@@ -369,8 +370,8 @@ void main_game_ctrl::step() {
         static const engine::KeyCode win_key = engine::key_from_name("W");
         static const engine::KeyCode lose_key = engine::key_from_name("L");
         const engine::Input& in = game->runtime->input();
-        if (in.key_pressed(win_key)) user(0);
-        if (in.key_pressed(lose_key)) user(1);
+        if (in.key_pressed(win_key)) user(kWinMessage);
+        if (in.key_pressed(lose_key)) user(kDefeatMessage);
     }
 }
 
@@ -380,7 +381,7 @@ void main_game_ctrl::pan_step() {
         set_camera_x(pan_end);
         state_->mg_cam_beg = camera_x_;
         state_->mg_cam_end = camera_x_ + camera_width();
-        user(4);
+        user(kBossPanDoneMessage);
         return;
     }
     set_camera_x(pan_start + pan_curve(p) * (pan_end - pan_start));
@@ -392,29 +393,29 @@ void main_game_ctrl::pan_step() {
 void main_game_ctrl::user(int message) {
     if (!built_) return;
     switch (message) {
-        case 0:
+        case kWinMessage:
             end_battle(1);
             break;
-        case 1:
+        case kDefeatMessage:
             end_battle(0);
             break;
-        case 3:
+        case kBossCameraMessage:
             state_->boss_camera_move = true;
             pan_start = camera_x_;
             pan_end = level.boss ? level.boss->x - game_width() * 3 / 4 : -1;
             pan_counter = kPanFrames;
             if (pan_end < 0 || pan_end < pan_start)
-                user(4);
+                user(kBossPanDoneMessage);
             else
                 state_->camera_move = true;
             break;
-        case 4:
+        case kBossPanDoneMessage:
             state_->camera_move = false;
             pan_counter = -1;
             game_ended = true;
             state_->game_ended = true;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
-            world().send(level.boss_id, 1);
+            world().send(level.boss_id, kBossRunMessage);
             break;
         default:
             break;

@@ -57,7 +57,7 @@ void archer_arrow::turn_toward(double px, double py) {
 }
 
 void archer_arrow::user(int message) {
-    if (message != 0 || inited) return;
+    if (message != kArrowLaunchMessage || inited) return;
     const auto* tg = world().get<BattleTarget>(shot.target);
     if (!tg) {
         world().destroy(id());

@@ -7,6 +7,9 @@ namespace battle {
 
 struct BattleState;
 
+// Sent by the shooter once the arrow's fields are set.
+inline constexpr int kArrowLaunchMessage = 0;
+
 // The arrow of archers and the scarecrow's spittle: a quadratic Bezier from the shooter over a
 // control point above the target, hitting the first opposing unit it meets.
 class archer_arrow final : public engine::Instance {

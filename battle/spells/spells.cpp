@@ -75,7 +75,7 @@ void skull(skeleton& c) {
         c.world().create<tovask_skull>(c.x + kSkullAhead * face, c.y - kSkullLift, kSkullDepth, c.state());
     p->damage = skull_damage(c.stats.magic);
     p->move_dir = p->mirror_x = face;
-    p->user(0);
+    p->user(kSkullLaunchMessage);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool tovask_skull::already_hit(engine::InstanceId who) const {
 }
 
 void tovask_skull::user(int message) {
-    if (message != 0) return;
+    if (message != kSkullLaunchMessage) return;
     image_xscale = mirror_x;
     const auto* caster = world().get(state_->commander);
     const double from = caster ? caster->x : x - 120 * move_dir;

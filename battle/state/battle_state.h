@@ -28,6 +28,14 @@ class construction;
 
 inline constexpr double kRegionWidth = 900;
 
+// User messages of the battle controller.
+inline constexpr int kWinMessage = 0;
+inline constexpr int kDefeatMessage = 1;
+// The palisade fell: the camera pans to the boss.
+inline constexpr int kBossCameraMessage = 3;
+// The pan is over: the battle stands still and the boss runs off.
+inline constexpr int kBossPanDoneMessage = 4;
+
 // The battle's globals and the controller fields that units, search and constructions read and
 // write. The battle controller owns one per battle; tests and benchmarks make their own.
 struct BattleState {
@@ -42,7 +50,7 @@ struct BattleState {
     std::int64_t hp_full = -1;
     // Index of the level being played.
     int cur_lvl = 0;
-    // The controller answers the commander's defeat message (user message 1).
+    // The controller: the kinds send it the messages above.
     engine::InstanceId controller = engine::none;
     std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};
     double xp_pool = 0;

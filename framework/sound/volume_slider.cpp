@@ -67,7 +67,7 @@ void volume_slider::make_label() {
 
 void volume_slider::user(int message) {
     const engine::SavedMap& s = game_of(*this).fw.sound_settings;
-    if (message == 1) {
+    if (message == kSliderInitMessage) {
         if (type == kMusicSlider) {
             arr_sound_types = {1, 2};
             value = std::clamp(s.number("music_gain", 1), 0.0, 1.0);
@@ -79,7 +79,7 @@ void volume_slider::user(int message) {
             return;
         }
         make_label();
-    } else if (message == 2 && (type == kMusicSlider || type == kEffectsSlider)) {
+    } else if (message == kSliderRelabelMessage && (type == kMusicSlider || type == kEffectsSlider)) {
         make_label();
     }
 }

@@ -19,6 +19,11 @@ class start_ctrl final : public engine::Instance {
     static constexpr const char* kLogoSound = "snd_start_logo";
     static constexpr std::uint32_t kLogoBackground = 0xFFFFFF;
 
+    // The persistent objects are made, once: after the logo and the assets' copy.
+    static constexpr int kMakeObjectsMessage = 1;
+    // The ad service starts and the last wait before the loading scene begins.
+    static constexpr int kLastWaitMessage = 0;
+
     int start_optimize = 0;  // first run: both waits last 3 seconds
     int assets_init = 0;     // packaged assets ready
 

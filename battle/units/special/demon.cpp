@@ -67,7 +67,7 @@ void demon::remove() {
 }
 
 void demon::user(int message) {
-    if (message != 0 || removed) return;
+    if (message != kDemonLaunchMessage || removed) return;
     const auto* tg = world().get<BattleTarget>(target);
     if (!tg) {
         remove();

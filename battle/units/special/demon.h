@@ -9,6 +9,9 @@ struct BattleState;
 
 // The rider's and the catapult's blast creature: no health, never a target. A walking one goes
 // for the nearest enemy or construction; a thrown one flies along a curve and blasts where it lands.
+// Sent by the catapult once the demon's target and damage are set: it flies off.
+inline constexpr int kDemonLaunchMessage = 0;
+
 class demon final : public engine::Instance {
   public:
     enum class State : unsigned char { search, move, attack };

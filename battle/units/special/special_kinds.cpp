@@ -197,7 +197,7 @@ void catapult::make_attack() {
     d->damage = damage;
     d->is_ally = is_ally;
     const engine::InstanceId did = d->id();
-    d->user(0);
+    d->user(kDemonLaunchMessage);
     // The launch may remove it at once.
     if (auto* live = world().get<demon>(did); live && !live->removed) {
         live->image_xscale = 1.4;
