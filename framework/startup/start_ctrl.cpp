@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/gfx/renderer.h"
+#include "engine/system/system_services.h"
 #include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/assets/asset_names.h"
@@ -92,7 +94,8 @@ void start_ctrl::user(int message) {
         create_persistent<bg>(world());
         create_persistent<metrica_ctrl>(world());
         create_persistent<reward_ctrl>(world());
-        game.device.double_click = false;
+        // Quick taps on a card or the attack button are each a press of their own.
+        if (game.runtime) game.runtime->system().set_double_click_detection(false);
         alarm[1] = start_optimize ? engine::frames(3) : 10;
     } else if (message == kLastWaitMessage) {
         alarm[0] = start_optimize == 1 && game.fw.remote_init == 0 ? engine::frames(3) : 10;

@@ -27,10 +27,6 @@ class start_ctrl final : public engine::Instance {
     int start_optimize = 0;  // first run: both waits last 3 seconds
     int assets_init = 0;     // packaged assets ready
 
-    bool logo_exists() const { return logo_; }
-    bool logo_held() const { return logo_held_; }
-    ImageHandle logo_image() const { return logo_image_; }
-
     void create() override;
     void step() override;
     void draw() override;
