@@ -9,7 +9,6 @@
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 

@@ -198,11 +198,6 @@ void SkeletonInstance::set_speed(int track, double speed) {
     if (Track* t = track_at(track)) t->speed = std::isfinite(speed) ? std::max(0.0, speed) : 0.0;
 }
 
-bool SkeletonInstance::looping(int track) const {
-    const Track* t = track_at(track);
-    return t && t->loop;
-}
-
 bool SkeletonInstance::finished(int track) const {
     const Track* t = track_at(track);
     return t && t->finished;

@@ -88,7 +88,6 @@ class SkeletonInstance {
     double speed(int track = 0) const;
     // Animation frames per game frame; kept across animation changes. Below 0 counts as 0.
     void set_speed(int track, double speed);
-    bool looping(int track = 0) const;
     bool finished(int track = 0) const;  // a once-animation that reached its end
     bool mixing(int track = 0) const;
 

@@ -32,7 +32,6 @@ class volume_slider : public touchable {
     std::optional<Box> touch_box() const override;
 
     double track_left() const;
-    double track_length() const { return look().track; }
 
   protected:
     struct Look {
