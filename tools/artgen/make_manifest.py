@@ -594,7 +594,7 @@ inline std::string sound_path(std::string_view name) {{
     return std::string(kSoundDir) + std::string(name) + std::string(kSoundExt);
 }}
 
-// Paths chosen by us where the game's design leaves them open.
+// Images the code loads by a fixed path, each named once here.
 {consts}
 // Multi-frame images are horizontal strips of equal frames; frame width = image width / frames.
 {frames}
