@@ -19,7 +19,7 @@ class archer_arrow final : public engine::Instance {
     archer_arrow(BattleState& state, Shot shot, Look look = Look::arrow);
 
     void create() override;
-    // 0: launch toward the target.
+    // The launch message: toward the target.
     void user(int message) override;
     void step() override;
     void draw() override;

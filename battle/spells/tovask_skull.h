@@ -22,7 +22,7 @@ class tovask_skull final : public engine::Instance {
 
     void create() override;
     void step() override;
-    // 0: launch.
+    // kSkullLaunchMessage: launch.
     void user(int message) override;
     void animation_end(int track) override;
     void draw() override;

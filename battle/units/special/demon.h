@@ -19,7 +19,7 @@ class demon final : public engine::Instance {
     explicit demon(BattleState& state);
 
     void create() override;
-    // 0: launch toward the target.
+    // The launch message: toward the target.
     void user(int message) override;
     void step() override;
     void animation_end(int track) override;
