@@ -331,9 +331,9 @@ void skeleton::take_damage(double amount, bool) {
 void skeleton::user(int message) {
     if (message != kDeathMessage || destroyed) return;
     destroyed = 1;
-    // The squads die with him.
+    // The squads die with him; one already dying starts its death over, as its kind decides.
     for (unit* u : world().each<unit>())
-        if (u->is_ally && !u->destroyed) u->user(kDeathMessage);
+        if (u->is_ally) u->user(kDeathMessage);
     play_capped(state().sm, "snd_skeleton_death");
     set_anim("death", false);
 }

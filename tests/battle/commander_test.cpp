@@ -419,6 +419,28 @@ TEST_F(Commander, DeathAtZeroTakesTheSquadsAndLosesOnce) {
     EXPECT_TRUE(h.world.exists(c->id())) << "he stays until the level end removes him";
 }
 
+// An ally already dying dies again with him: its death starts over, heard once more; an archer's
+// death happens once only.
+TEST_F(Commander, DeathRestartsTheDeathOfAlliesAlreadyDying) {
+    battle::skeleton* c = make();
+    battle::unit* sword = h.ally("swordsman", 600, 350);
+    battle::unit* bow = h.ally("archer", 700, 350);
+    h.run(1);  // both see they are in the camera zone
+    sword->user(battle::kDeathMessage);
+    bow->user(battle::kDeathMessage);
+    h.run(20);
+    ASSERT_EQ(sword->anim_name(), "death");
+    ASSERT_GT(sword->anim_frame(), 7);
+    const double bow_frame = bow->anim_frame();
+    c->take_damage(c->cur_hp);
+    EXPECT_EQ(sword->anim_name(), "death");
+    EXPECT_GE(sword->anim_frame(), 1);
+    EXPECT_LE(sword->anim_frame(), 6);
+    EXPECT_EQ(sounds.count("snd_ally_swordsman_death"), 2);
+    EXPECT_EQ(bow->anim_frame(), bow_frame);
+    EXPECT_EQ(sounds.count("snd_ally_archer_death"), 1);
+}
+
 TEST_F(Commander, SpellCastsAtItsFrameThenFreezes) {
     battle::skeleton* c = make();
     c->x = 1000;
