@@ -192,6 +192,25 @@ void unit::clear_target() {
     target.reset();
 }
 
+BattleTarget* unit::target_or_search_again() {
+    BattleTarget* t = target_instance();
+    if (t && !t->destroyed) return t;
+    clear_target();
+    action = UnitState::move_find_target;
+    return nullptr;
+}
+
+void unit::walk_back_to_start(double vy) {
+    x = approach(x, start_x, move_speed);
+    y = approach(y, start_y, vy);
+    if (x == start_x && y == start_y) {
+        mirror_x = scale;
+        switch_move_anim("idle");
+    } else {
+        switch_move_anim("run");
+    }
+}
+
 void unit::release_target_slot() {
     if (BattleTarget* t = target_instance()) t->release_slot(target->slot, id());
 }
@@ -255,14 +274,7 @@ void unit::move_find_target() {
             x += move_speed;
             y = approach(y, start_y, move_speed / 2);
         } else {
-            x = approach(x, start_x, move_speed);
-            y = approach(y, start_y, move_speed / 2);
-            if (x == start_x && y == start_y) {
-                mirror_x = scale;
-                switch_move_anim("idle");
-            } else {
-                switch_move_anim("run");
-            }
+            walk_back_to_start(move_speed / 2);
         }
     }
     face_movement();
@@ -274,12 +286,8 @@ void unit::move_to_target() {
         action = UnitState::move_find_target;
         return;
     }
-    BattleTarget* t = target_instance();
-    if (!t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
     const engine::PointD s = standing_point();
     if (retarget_cnt <= 0 || std::hypot(s.x - x, s.y - y) > 1.2 * vision_radius) {
         retarget_cnt = engine::frames(3);
@@ -305,12 +313,7 @@ void unit::attack() {
         const double d = x - t->x;
         if (d != 0) mirror_x = sign(d) * (is_ally ? -1 : 1) * scale;
     }
-    if (contains(anim_name(), "attack")) return;
-    if (!t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
+    if (contains(anim_name(), "attack") || !target_or_search_again()) return;
     auto* c = t->kind == TargetKind::construction ? static_cast<construction*>(t) : nullptr;
     if (c && c->is_tower && !c->is_solid && c->childs.empty()) {
         release_target_slot();
@@ -337,12 +340,8 @@ void unit::attack() {
 }
 
 void unit::make_attack() {
-    BattleTarget* t = target_instance();
-    if (!target || !t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
     const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     double h = damage * damage_ratio_for(t->unit_type);

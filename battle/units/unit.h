@@ -102,6 +102,11 @@ class unit : public BattleTarget {
     // Claims slot `k` of `t` and walks to the point (dx, dy) from it.
     void head_for(BattleTarget& t, int k, double dx, double dy);
     void clear_target();
+    // The target while it stands; otherwise the unit lets it go and searches again (null).
+    BattleTarget* target_or_search_again();
+    // An enemy without a target walks back to where it was placed, at vy a frame up or down, and
+    // idles there facing its own way.
+    void walk_back_to_start(double vy);
     void release_target_slot();
     void face_movement();
     void drift_into_band();

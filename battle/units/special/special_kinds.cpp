@@ -102,12 +102,8 @@ void mud::step() {
 // Rider -------------------------------------------------------------------------------------
 
 void rider::make_attack() {
-    BattleTarget* t = target_instance();
-    if (!target || !t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
     const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     const double cx = x + 175 * (mirror_x < 0 ? -1 : 1);
