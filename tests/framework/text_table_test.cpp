@@ -228,8 +228,7 @@ struct FontCloser {
 
 TEST(ShippedTextTable, EveryCharacterHasAGlyphInTheGameFonts) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+    for (const char* path : {GAME_TEST_DATA_DIR "/fonts/DejaVuSans.ttf", GAME_TEST_DATA_DIR "/fonts/DejaVuSans-Bold.ttf"}) {
         std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFont(path, 24));
         ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
         for (auto code : kLanguages) {
