@@ -17,7 +17,7 @@ class construction : public BattleTarget {
     void take_damage(double amount, bool crit = false) override;
     // The outline; none before the first frame.
     std::optional<Box> hit_box() const override { return bounds; }
-    // User message 0: destroyed.
+    // kDeathMessage: destroyed, once.
     void user(int message) override;
     void animation_end(int track) override;
     void draw() override;
