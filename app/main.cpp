@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "battle/controller/battle_launch.h"
-#include "devtools/scenes/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
 #include "engine/input/input_script.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    devtools::register_game_scenes(world, game.device.is_desktop());
+    app::register_game_scenes(world, game.device.is_desktop());
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);

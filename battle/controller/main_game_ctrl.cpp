@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/boss/boss.h"
 #include "battle/cart/cart.h"
 #include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
@@ -137,42 +138,40 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         return false;
     }
 
-    // 1-2: view, flags and pan.
+    // The view, the flags and the boss pan start afresh.
     framework::setup_view(world());
     camera_x_ = view_x();
-    state_->camera_move = game_ended = level_end = 0;
+    state_->camera_move = game_ended = level_end = false;
     pan_start = pan_end = -1;
     pan_counter = -1;
-    // 3: the kinds that get cards.
+    // The kinds that get cards.
     choose_ally_kinds(game);
-    // 4: health-bar images.
+    // The health-bar images every unit draws with.
     state_->hp_base = fw.sprites.loadSprite("main_game/UI/healthbar.png", "hp_base").image;
     state_->hp_full = fw.sprites.loadSprite("main_game/UI/health_full.png", "hp_full").image;
-    // 5: level label.
+    // The level label.
     if (game.runtime) {
         level_label_ = game.runtime->text().render_text(32, "lvl " + std::to_string(cur_lvl + 1), 6);
         if (level_label_ != engine::kNoImage) game.runtime->gfx().center_origin(level_label_);
     }
-    // 6: the battle's tallies.
+    // The battle's tallies.
     state_->xp_pool = 0;
     state_->strct_unit_damage = {{"skeleton", 0}};
-    // 7: backgrounds and the right border they give.
+    // The backgrounds, and the right border they give.
     backgrounds = record.backgrounds;
     load_backgrounds(game);
-    // 8: worn spells.
+    // The spells of the worn items.
     const std::vector<int> skills = get_equip_skills(fw.user_params, fw.item_pool);
-    // 9: unit files read again when they can be (a bad copy keeps what start-up read).
+    // The unit files read again when they can be (a bad copy keeps what start-up read).
     framework::load_ally_unit_config(game);
     framework::load_enemy_unit_config(game);
     fill_state(game);
-    // 10: the joystick.
+    // The controls, the countdown and the cards.
     create_joystick(world(), *state_);
-    // 11: the countdown.
     auto* t = world().create<game_timer>(world().scene().width / 2.0, view_y() + 50, kControlDepth);
     t->time = static_cast<int>(std::min(record.time, 1e6));
     t->rebuild_text();
     timer = t->id();
-    // 12: a card per kind.
     const int n = static_cast<int>(ally_kinds.size());
     const CardRow row = fit_card_row(world().scene().width / 2.0, n, kCardWidth, view_x() + kCardsLeftOfView,
                                      view_x() + game_width() - kCardsRightOfView);
@@ -182,9 +181,9 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         if (spawn_btn* card = create_spawn_btn(row.first_x + row.spacing * i, view_y() + game_height() - 70, kind))
             card->fit = row.scale;
     }
-    // 13: a spell button per worn spell.
+    // A spell button per worn spell.
     create_skill_btns(world(), *state_, skills);
-    // 14: the enemy side (enemy archers aim by the level).
+    // The enemy side (enemy archers aim by the level).
     state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
     // Every wall, tower and soldier of the level lost (an unusable enemy file drops them all)
@@ -195,22 +194,21 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                      std::to_string(cur_lvl) + " could be built");
         return false;
     }
-    // 15-16: the cart rolls in.
+    // The cart rolls in.
     make_cart(game);
-    // 17: the boss bounds the walk; 19: the search regions.
+    // The boss bounds the walk, and the search regions reach as far.
     if (level.boss) right_border = level.boss->x - 200;
     if (right_border < state_->border_left)
         engine::log_warning("level " + std::to_string(cur_lvl) + ": right border " +
                             std::to_string(right_border) +
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
-    // 18: the commander walks in beside the cart.
+    // The commander walks in beside the cart.
     if (battle::skeleton* c = create_commander(world(), *state_, fw))
         connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
-    // 20: the attack button.
+    // The attack and pause buttons.
     create_attack_btn(world(), *state_);
-    // 21: the pause button.
     world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;
 }
@@ -279,8 +277,8 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
     s.rigs = rigs_.get();
-    s.cart_inited = 0;
-    s.boss_camera_move = 0;
+    s.cart_inited = false;
+    s.boss_camera_move = false;
     s.cart_x = 50;
     s.cart_y = 250;
     s.border_left = s.cart_x + 250;
@@ -371,8 +369,8 @@ void main_game_ctrl::step() {
         static const engine::KeyCode win_key = engine::key_from_name("W");
         static const engine::KeyCode lose_key = engine::key_from_name("L");
         const engine::Input& in = game->runtime->input();
-        if (in.key_pressed(win_key)) user(0);
-        if (in.key_pressed(lose_key)) user(1);
+        if (in.key_pressed(win_key)) user(kWinMessage);
+        if (in.key_pressed(lose_key)) user(kDefeatMessage);
     }
 }
 
@@ -382,7 +380,7 @@ void main_game_ctrl::pan_step() {
         set_camera_x(pan_end);
         state_->mg_cam_beg = camera_x_;
         state_->mg_cam_end = camera_x_ + camera_width();
-        user(4);
+        user(kBossPanDoneMessage);
         return;
     }
     set_camera_x(pan_start + pan_curve(p) * (pan_end - pan_start));
@@ -394,29 +392,29 @@ void main_game_ctrl::pan_step() {
 void main_game_ctrl::user(int message) {
     if (!built_) return;
     switch (message) {
-        case 0:
+        case kWinMessage:
             end_battle(1);
             break;
-        case 1:
+        case kDefeatMessage:
             end_battle(0);
             break;
-        case 3:
-            state_->boss_camera_move = 1;
+        case kBossCameraMessage:
+            state_->boss_camera_move = true;
             pan_start = camera_x_;
             pan_end = level.boss ? level.boss->x - game_width() * 3 / 4 : -1;
             pan_counter = kPanFrames;
             if (pan_end < 0 || pan_end < pan_start)
-                user(4);
+                user(kBossPanDoneMessage);
             else
-                state_->camera_move = 1;
+                state_->camera_move = true;
             break;
-        case 4:
-            state_->camera_move = 0;
+        case kBossPanDoneMessage:
+            state_->camera_move = false;
             pan_counter = -1;
-            game_ended = 1;
-            state_->game_ended = 1;
+            game_ended = true;
+            state_->game_ended = true;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
-            world().send(level.boss_id, 1);
+            world().send(level.boss_id, kBossRunMessage);
             break;
         default:
             break;
@@ -424,8 +422,8 @@ void main_game_ctrl::user(int message) {
 }
 
 void main_game_ctrl::end_battle(int win) {
-    if (level_end == 1) return;
-    level_end = 1;
+    if (level_end) return;
+    level_end = true;
     battle_result r;
     r.win = win;
     r.strct_unit_damage = state_->strct_unit_damage;

@@ -194,7 +194,7 @@ void CampaignPlayer::battle_frame() {
     auto* c = w.get<battle::skeleton>(ctrl->state().commander);
     auto* stick = w.first<battle::joystick2>();
     auto* strike = w.first<battle::skelet_attack_btn>();
-    const bool live = ctrl->state().cart_inited == 1 && ctrl->state().boss_camera_move == 0;
+    const bool live = ctrl->state().cart_inited && !ctrl->state().boss_camera_move;
     if (!c || !stick || !strike || !live || c->destroyed) {
         if (walking_) release(kStickTouch);
         if (striking_) release(kStrikeTouch);

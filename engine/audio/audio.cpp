@@ -136,10 +136,6 @@ const Audio::Sound* Audio::load(std::string_view name) {
     return nullptr;
 }
 
-bool Audio::preload(std::string_view name) {
-    return load(name) != nullptr;
-}
-
 int Audio::length_frames(std::string_view name) {
     const Sound* s = load(name);
     return s ? s->frames : 0;
@@ -266,11 +262,6 @@ bool Audio::is_playing(std::string_view name) const {
 int Audio::count_playing(std::string_view name) const {
     return static_cast<int>(
         std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
-}
-
-std::string Audio::name_of(VoiceId id) const {
-    const Voice* v = find(id);
-    return v ? v->name : std::string();
 }
 
 std::vector<VoiceId> Audio::voices() const {

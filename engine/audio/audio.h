@@ -34,7 +34,6 @@ class Audio {
     bool null_device() const { return null_; }
     // Names resolve to <dir>/sound/<name>.wav|.ogg, then <dir>/<name>.wav|.ogg, dirs in order.
     void add_search_dir(std::filesystem::path dir);
-    bool preload(std::string_view name);
     // Length of a loaded sound in frames; 0 when unknown.
     int length_frames(std::string_view name);
 
@@ -48,7 +47,6 @@ class Audio {
     bool is_playing(VoiceId id) const;
     bool is_playing(std::string_view name) const;
     int count_playing(std::string_view name) const;
-    std::string name_of(VoiceId id) const;
     std::vector<VoiceId> voices() const;
     // Gain 0..1, reached linearly over `ms` milliseconds of frames.
     void set_gain(VoiceId id, double gain, double ms = 0);

@@ -159,8 +159,4 @@ std::vector<std::string> InputScript::screenshots(std::int64_t frame) const {
     return out;
 }
 
-std::int64_t InputScript::last_frame() const {
-    return events_.empty() ? -1 : events_.back().frame;
-}
-
 }  // namespace engine

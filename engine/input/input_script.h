@@ -41,7 +41,6 @@ class InputScript {
     // Screenshots asked for at this frame, to be written once it is drawn.
     std::vector<std::string> screenshots(std::int64_t frame) const;
     const std::vector<ScriptEvent>& events() const { return events_; }
-    std::int64_t last_frame() const;
 
   private:
     std::vector<ScriptEvent> events_;

@@ -15,7 +15,7 @@ inline std::string sound_path(std::string_view name) {
     return std::string(kSoundDir) + std::string(name) + std::string(kSoundExt);
 }
 
-// Paths chosen by us where the game's design leaves them open.
+// Images the code loads by a fixed path, each named once here.
 inline constexpr std::string_view kStartLogo = "start/logo_anim.png";
 inline constexpr std::string_view kBtnClose = "UI/btn_close.png";
 inline constexpr std::string_view kModalBackdrop = "UI/modal_backdrop.png";

@@ -18,7 +18,6 @@ namespace framework {
 
 namespace {
 
-constexpr int kReloadTexts = 2;
 
 struct WindowKey {
     engine::KeyCode key;

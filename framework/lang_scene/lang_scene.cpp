@@ -21,7 +21,6 @@ namespace framework {
 
 namespace {
 
-constexpr int kReloadTexts = 2;
 constexpr int kOnlineTimer = 0;
 // A listing that never ends would hang the scene; there are seven languages.
 constexpr int kMaxListed = 32;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kMusicSlider = 0;
 constexpr int kEffectsSlider = 1;
-constexpr int kRelabelSlider = 2;
-constexpr int kReloadTexts = 2;
 constexpr std::uint32_t kLinkColour = engine::make_rgb(110, 109, 153);
 constexpr std::uint32_t kNameColour = kPlateTextColour;
 constexpr int kLinkSize = 28;
@@ -70,7 +68,7 @@ void settings::create() {
     for (const auto& s : kSliders) {
         auto* slider = w.create<sett_Volume_slider>(x - 80, y + s.dy, depth - 1);
         slider->type = s.type;
-        slider->user(1);
+        slider->user(kSliderInitMessage);
         sliders[static_cast<std::size_t>(s.type)] = slider->id();
     }
 }
@@ -150,7 +148,7 @@ void settings::switch_language(const std::string& code) {
     for (engine::Instance* inst : w.each<engine::Instance>())
         if (dynamic_cast<MapBottomButton*>(inst) && inst->alive()) inst->user(kRelabelMessage);
     for (auto* s : w.each<sett_Volume_slider>())
-        if (s->type == kMusicSlider) s->user(kRelabelSlider);
+        if (s->type == kMusicSlider) s->user(kSliderRelabelMessage);
     make_links();
 }
 

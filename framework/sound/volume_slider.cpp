@@ -68,7 +68,7 @@ void volume_slider::make_label() {
 
 void volume_slider::user(int message) {
     const FrameworkState& fw = game_of(*this).fw;
-    if (message == 1) {
+    if (message == kSliderInitMessage) {
         if (type == kMusicSlider) {
             arr_sound_types = {1, 2};
             value = std::clamp(keys::music_gain.get(fw), 0.0, 1.0);
@@ -80,7 +80,7 @@ void volume_slider::user(int message) {
             return;
         }
         make_label();
-    } else if (message == 2 && (type == kMusicSlider || type == kEffectsSlider)) {
+    } else if (message == kSliderRelabelMessage && (type == kMusicSlider || type == kEffectsSlider)) {
         make_label();
     }
 }

@@ -73,11 +73,6 @@ double sel_inv_ctrl::window_top() const {
     return y - kReserveWindow / 2;
 }
 
-bool sel_inv_ctrl::in_window(double px, double py) const {
-    return px >= window_left() && px <= window_left() + kReserveWindow && py >= window_top() &&
-           py <= window_top() + kReserveWindow;
-}
-
 void sel_inv_ctrl::clip_to_window() const {
     if (engine::Renderer* r = framework::renderer_of(world()))
         r->set_clip({window_left(), window_top(), kReserveWindow, kReserveWindow});

@@ -14,7 +14,7 @@
 #include "battle/level_end/level_end_rules.h"
 #include "battle/level_end/level_end_screen.h"
 #include "battle/pause/pause_btn.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "tests/level_end/level_end_fixture.h"
 

@@ -4,12 +4,17 @@
 The tables below are the one source of every asset the game loads. Add new
 assets here, run the script, and commit both outputs with the code that uses
 them. The build reads only the committed manifest.
+
+With --out DIR both files go under DIR instead (DIR/data/art/manifest.json,
+DIR/framework/assets/asset_names.h), so a check can compare them with the
+committed ones.
 """
 import json
 import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv[:-1] else ROOT
 
 LANGS = ["en", "de", "es", "fr", "pt", "tr", "ru"]
 ALLY_TYPES = ["swordsman", "archer", "spearman", "scarecrow", "sucubus", "mud",
@@ -568,7 +573,8 @@ if dup:
     sys.exit(f"duplicate asset paths: {sorted(dup)}")
 
 manifest = {"version": 1, "assets": entries}
-with open(os.path.join(ROOT, "data", "art", "manifest.json"), "w", encoding="utf-8") as f:
+os.makedirs(os.path.join(OUT, "data", "art"), exist_ok=True)
+with open(os.path.join(OUT, "data", "art", "manifest.json"), "w", encoding="utf-8") as f:
     json.dump(manifest, f, ensure_ascii=False, indent=1)
     f.write("\n")
 
@@ -599,7 +605,7 @@ inline std::string sound_path(std::string_view name) {{
     return std::string(kSoundDir) + std::string(name) + std::string(kSoundExt);
 }}
 
-// Paths chosen by us where the game's design leaves them open.
+// Images the code loads by a fixed path, each named once here.
 {consts}
 // Multi-frame images are horizontal strips of equal frames; frame width = image width / frames.
 {frames}
@@ -622,7 +628,7 @@ inline int image_frames_of(std::string_view path) {{
 {arr("kSounds", [e["name"] for e in entries if e["type"] == "sound"])}
 }}  // namespace assets
 """
-os.makedirs(os.path.join(ROOT, "framework", "assets"), exist_ok=True)
-with open(os.path.join(ROOT, "framework", "assets", "asset_names.h"), "w", encoding="utf-8") as f:
+os.makedirs(os.path.join(OUT, "framework", "assets"), exist_ok=True)
+with open(os.path.join(OUT, "framework", "assets", "asset_names.h"), "w", encoding="utf-8") as f:
     f.write(header)
 print(f"{len(entries)} assets")

@@ -21,7 +21,7 @@ void launch_arrow(engine::World& world, BattleState& state, Shot shot, double x,
     auto* a = world.create<archer_arrow>(x, y, kShotDepth, state, std::move(shot), look);
     a->rand_x = static_cast<double>(world.random().irandom_range(-spread, spread));
     a->rand_y = static_cast<double>(world.random().irandom_range(-spread, spread));
-    a->user(0);
+    a->user(kArrowLaunchMessage);
 }
 
 }  // namespace
