@@ -27,11 +27,12 @@ int card_cooldown_frames(double seconds, double factor) {
 }
 
 double spawn_card_x(double centre_x, int n, int i) {
-    return centre_x - n * 90.0 / 2 + 32 + 50 + 90.0 * i;
+    // The row's middle stands 37 right of centre_x; cards a width and their badge's overhang apart.
+    return centre_x + 37 - (n - 1) * kCardSpacing / 2 + kCardSpacing * i;
 }
 
 CardRow fit_card_row(double centre_x, int n, double card_w, double left, double right) {
-    constexpr double kSpacing = 90;
+    constexpr double kSpacing = kCardSpacing;
     CardRow row{spawn_card_x(centre_x, n, 0), kSpacing, 1};
     if (n <= 0) return row;
     const double last = spawn_card_x(centre_x, n, n - 1);
