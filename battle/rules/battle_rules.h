@@ -28,6 +28,8 @@ double spawn_card_x(double centre_x, int n, int i);
 // Between two cards' middles: a card (110) and the squad badge that stands out past its corner,
 // turned up to 5 degrees, with air between.
 inline constexpr double kCardSpacing = 132;
+// The closest a row that does not fit packs its cards: apart, their badges aside.
+inline constexpr double kCardCloseSpacing = 116;
 struct CardRow {
     double first_x = 0;
     double spacing = kCardSpacing;

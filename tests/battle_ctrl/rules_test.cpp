@@ -62,7 +62,12 @@ TEST(CardRules, ALongRowFitsBetweenTheJoystickAndTheAttackButton) {
         EXPECT_GE(first_edge, c.left - 1e-9) << c.n;
         EXPECT_LE(last_edge, c.right + 1e-9) << c.n;
         EXPECT_EQ(row.first_x == spawn_card_x(512, c.n, 0) && row.scale == 1, c.as_formula) << c.n;
-        EXPECT_DOUBLE_EQ(row.spacing, battle::kCardSpacing * row.scale) << c.n;
+        // apart (a card and some air) and never further than a full row's spacing
+        EXPECT_GE(row.spacing, battle::kCardCloseSpacing * row.scale - 1e-9) << c.n;
+        EXPECT_LE(row.spacing, battle::kCardSpacing * row.scale + 1e-9) << c.n;
+        EXPECT_GT(row.spacing, 110 * row.scale) << c.n;
+        // smaller only when even the closest spacing leaves no room
+        EXPECT_EQ(row.scale < 1, (c.n - 1) * battle::kCardCloseSpacing + 110 > c.right - c.left) << c.n;
     }
 }
 
