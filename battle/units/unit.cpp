@@ -59,6 +59,11 @@ void unit::play_own(const std::string& name) {
     if (in_camera) play_capped(state().sm, name);
 }
 
+void unit::play_attack_sound(int n) {
+    // Squad mates are made one after another, so their ids start them on different takes.
+    if (in_camera) play_hit(state().sm, snd_attack_, n, static_cast<int>(id() % kHitTakes) + sound_take_++);
+}
+
 // Animation ---------------------------------------------------------------------------------
 
 void unit::set_anim(std::string_view name, bool loop, double start_frame) {
@@ -333,7 +338,7 @@ void unit::attack() {
         world().random().irandom_range(1, std::max(1, get_unit_attack_cnt(unit_type, is_ally))));
     const std::string name = "attack_" + std::to_string(n);
     set_anim(name, false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 void unit::make_attack() {

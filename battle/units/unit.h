@@ -116,12 +116,15 @@ class unit : public BattleTarget {
     construction* probe_construction(double px, double py, bool solid_towers) const;
     void knockback_step();
     void play_own(const std::string& name);
+    // Attack `n`'s sound, a different take than this unit's last one.
+    void play_attack_sound(int n);
     // The rig, its flash and hop, and the health bar, as the look says.
     void render(const UnitLook& l);
 
     std::string snd_walk_;
     std::string snd_death_;
     std::string snd_attack_;  // + the attack number
+    int sound_take_ = 0;
 };
 
 }  // namespace battle

@@ -13,9 +13,6 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
-// A crowded battle sums many sounds on the channels; each plays below its own full volume so the
-// mix stays below full scale instead of clipping.
-constexpr double kMixHeadroom = 0.45;
 
 bool safe_name(std::string_view n) {
     if (n.empty() || n.front() == '/' || n.find('\\') != std::string_view::npos ||

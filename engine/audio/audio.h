@@ -16,6 +16,9 @@ namespace engine {
 
 using VoiceId = std::int64_t;
 inline constexpr VoiceId kNoVoice = -1;
+// A crowded battle sums many sounds on the channels; each plays below its own full volume so the
+// mix stays below full scale instead of clipping.
+inline constexpr double kMixHeadroom = 0.45;
 
 // Sounds by name over SDL_mixer. Without an audio device (or headless) the null device keeps the same
 // bookkeeping - what plays, for how many frames, at what gain - without output, counted in frames so

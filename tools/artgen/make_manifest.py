@@ -20,6 +20,8 @@ WALL_LEVELS = [0, 1]
 TOWER_LEVELS = [0, 1, 2, 3]
 TWO_ATTACKS = {("ally", "sucubus"), ("enemy", "swordsman"), ("enemy", "spearman")}
 ENEMY_LEVELS = 11  # pictures for every level the enemy table may list
+# A squad's blows play one of these takes each (battle/sound/battle_sounds.h), pitched apart.
+HIT_TAKE_PITCH = [1.0, 0.89, 1.12]
 SOUND_DIR = "sounds/"
 SOUND_EXT = ".wav"
 
@@ -518,9 +520,12 @@ for i, (side, types) in enumerate([("ally", ALLY_TYPES), ("enemy", ENEMY_TYPES)]
         base = f"snd_{side}_{t}"
         heavy = t in ("rider", "catapult", "horseman", "mud")
         snd(base + "_walk", "steps", 0.5, pitch=0.7 if heavy else 1.0 + 0.05 * i)
-        snd(base + "_attack_1", "swing", 0.3, pitch=0.8 if heavy else 1.0)
+        attacks = {"_attack_1": 0.8 if heavy else 1.0}
         if (side, t) in TWO_ATTACKS:
-            snd(base + "_attack_2", "swing", 0.3, pitch=1.2)
+            attacks["_attack_2"] = 1.2
+        for a, pitch in attacks.items():
+            for take, shift in enumerate(HIT_TAKE_PITCH):
+                snd(base + a + ("" if take == 0 else f"_t{take + 1}"), "swing", 0.3, pitch=round(pitch * shift, 3))
         snd(base + "_death", "death", 0.6, pitch=0.8 + 0.1 * i)
 for s in ["walk", "fly", "attack_1", "attack_2"]:
     snd("snd_ally_demon_" + s, {"walk": "steps", "fly": "whoosh", "attack_1": "explosion",

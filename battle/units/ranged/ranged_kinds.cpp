@@ -87,7 +87,7 @@ void sucubus::attack() {
     if (!ready_to_swing()) return;
     const int n = std::hypot(t.x - x, t.y - y) < attack_dist ? 1 : 2;
     set_anim("attack_" + std::to_string(n), false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 void sucubus::make_attack() {

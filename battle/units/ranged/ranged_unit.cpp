@@ -135,7 +135,7 @@ void ranged_unit::attack() {
     const int n = static_cast<int>(
         world().random().irandom_range(1, std::max(1, get_unit_attack_cnt(unit_type, is_ally))));
     set_anim("attack_" + std::to_string(n), false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 BattleTarget* ranged_unit::shot_target() {

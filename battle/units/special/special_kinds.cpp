@@ -185,7 +185,7 @@ void catapult::attack() {
     }
     if (!ready_to_swing()) return;
     set_anim("attack_1", false);
-    play_own(snd_attack_ + "1");
+    play_attack_sound(1);
 }
 
 void catapult::make_attack() {
