@@ -38,6 +38,9 @@ constexpr int kSmallIconLabelSize = 22;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;
+constexpr double kItemLabelAbove = 62;
+constexpr double kDefeatSideX = 235;
+constexpr double kDefeatLineBelow = 45;
 // The corner buttons, at 1.2 scale, stand this far in from the screen's sides: clear of the edge,
 // with room for the army button's "new" badge that sticks out past its corner.
 constexpr double kCornerInset = 100;
@@ -197,7 +200,8 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
     const double right = view_left(fw) + fw.view.game_width;
     const double bottom = view_top(fw) + fw.view.game_height;
     if (cur_lvl < levels - 1) {
-        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 200, kLevelEndButtonDepth);
+        // clear of the triple-reward button above it at the shortest window
+        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 195, kLevelEndButtonDepth);
         army->image_xscale = army->image_yscale = 1.2;
     }
 
@@ -407,7 +411,8 @@ void lvl_end_ctrl::draw_victory(engine::Renderer& r, const framework::Game& game
                          kItemScale);
         draw_strip_frame(r, sprites.image("spr_equip_items2"), assets::kSprEquipItemsFrames, idx_item, ix, iy,
                          kItemScale);
-        draw_centred(r, new_item_text.image, ix, iy + 65);
+        // its label above it: below, it would run into the experience line beside
+        draw_centred(r, new_item_text.image, ix, iy - kItemLabelAbove);
     }
     draw_centred(r, exp_text.image, x - 400, y + 40);
 }
@@ -421,9 +426,11 @@ void lvl_end_ctrl::draw_defeat(engine::Renderer& r, const framework::Game& game)
     } else {
         draw_centred(r, title.image, x, y - kTitleAboveGrob);
     }
+    // Experience and money each on a side of the stone, clear of its writing and of each other.
+    draw_centred(r, exp_text.image, x - kDefeatSideX, y + kDefeatLineBelow);
     if (money_text.image < 0) return;
-    const std::int64_t coin = game.fw.sprites.image("lvl_win_coin");
-    draw_row(r, {{exp_text.image, 1}, {money_text.image, 1}, {coin, 0.5}}, x, y + 95);
+    draw_row(r, {{money_text.image, 1}, {game.fw.sprites.image("lvl_win_coin"), 1}}, x + kDefeatSideX,
+             y + kDefeatLineBelow);
 }
 
 }  // namespace battle

@@ -74,8 +74,13 @@ void settings::create() {
 }
 
 void settings::make_links() {
-    arr_links[0] = centred_text(world(), kLinkSize, localize(world(), "privacy"), kLinkStyle, 380, 50);
-    arr_links[1] = centred_text(world(), kLinkSize, localize(world(), "terms"), kLinkStyle, 380, 50);
+    // one size for both: "Политика конфиденциальности" once stood much smaller than its neighbour
+    const std::vector<std::int64_t> links = render_peers_fit(
+        world(), kLinkSize, {localize(world(), "privacy"), localize(world(), "terms")}, kLinkStyle, 380, 50);
+    for (std::size_t i = 0; i < arr_links.size() && i < links.size(); ++i) {
+        arr_links[i] = links[i];
+        if (engine::Renderer* r = renderer_of(world()); r && links[i] >= 0) r->center_origin(links[i]);
+    }
 }
 
 void settings::free_links() {

@@ -97,7 +97,7 @@ void sel_inv_ctrl::create() {
     }
     if (inv_h > kReserveWindowRows) world().create<sel_scroll>(x, y, depth);
     label_img =
-        framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, 170, 40);
+        framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, kSideLabelLength, 40);
     if (engine::Renderer* r = framework::renderer_of(world()); r && r->image_exists(label_img))
         r->center_origin(label_img);
 }

@@ -61,7 +61,7 @@ void sel_grid::create() {
     cur_scale = scale;
     rebuild_grid();
     render_price();
-    label_img = centred_text(world(), 22, framework::localize(world(), "cart"), 4, 170, 40);
+    label_img = centred_text(world(), 22, framework::localize(world(), "cart"), 4, kSideLabelLength, 40);
 }
 
 void sel_grid::free_images() {

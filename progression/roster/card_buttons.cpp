@@ -295,8 +295,8 @@ void sq_upgr_btn_try::draw() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     const sq_upgr_btn* c = card();
     if (!r || !fw || !c) return;
-    framework::Game* game = framework::game_if_any(world());
-    const bool video = game && game->ads && game->ads->rewarded_available();
+    // Grey with a spinner only when a press would do nothing: the look follows the click's rule.
+    const bool video = framework::reward_available(world());
     const std::uint32_t tint = video ? engine::kWhite : kNoVideoTint;
     const double s = image_xscale;
     draw_scaled(*r, fw->sprites.image("sq_upgr_btn_try_glow"), x, y, s, false, tint);

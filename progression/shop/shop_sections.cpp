@@ -18,6 +18,7 @@ namespace {
 constexpr double kCrystalPlateW = 300;
 constexpr double kDividerLeft = 30;
 constexpr double kSlotTitleInset = 10;
+constexpr double kSlotTitleTop = 6;  // a descender ("Körper") stays clear of the cards under it
 constexpr const char* kDivider = "unit_sel_divider";
 
 std::int64_t text(engine::World& w, int size, const char* key, int box_w, int box_h) {
@@ -117,7 +118,7 @@ void shop_section_items::draw() {
         draw_shop_plate(world(), g.plate_x + shift, top, g.plate_w);
         const std::int64_t t = i < slot_titles.size() ? slot_titles[i] : -1;
         if (r && r->image_exists(t))
-            r->draw_image(t, 0, g.plate_x + shift + kSlotTitleInset, top + kSlotTitleInset);
+            r->draw_image(t, 0, g.plate_x + shift + kSlotTitleInset, top + kSlotTitleTop);
     }
     draw_divider(world(), x, y, title);
 }

@@ -34,8 +34,9 @@ constexpr double kSettingsInset = 36;
 // that holds the top of the map.
 constexpr double kLangFlagInset = 1024 - 896;
 constexpr double kLangFlagTop = 140;
-// The round buttons are 130 wide: their labels are fitted inside them, with a margin.
-constexpr int kCircleLabelW = 122;
+// The round buttons are 130 wide: their labels may use all of it ("Kommandant" was shrunk to two
+// thirds of its neighbours' size in a box with a margin).
+constexpr int kCircleLabelW = 130;
 
 // The parents' area button rides in the currency bar, between the left-hand buttons and the counters.
 constexpr double kParentalX = 440;
