@@ -7,7 +7,6 @@
 
 #include "battle/constructions/construction.h"
 #include "battle/state/battle_state.h"
-#include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "framework/touch/helpers.h"
 
@@ -28,7 +27,7 @@ bool standing_blocker(const construction& c) {
 }
 
 // Inlined: the search calls it once for nearly every candidate.
-[[gnu::always_inline]] inline bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
+[[gnu::always_inline]] inline bool box_hides(const Box& b, double cx, double cy, double qx, double qy) {
     if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
@@ -60,11 +59,11 @@ class SightTest {
 
   private:
     // One search runs at a time; the buffer only spares an allocation per search.
-    static std::vector<Bounds>& scratch() {
-        static thread_local std::vector<Bounds> boxes;
+    static std::vector<Box>& scratch() {
+        static thread_local std::vector<Box> boxes;
         return boxes;
     }
-    std::vector<Bounds>& boxes_;
+    std::vector<Box>& boxes_;
     std::size_t last_ = 0;
 };
 
@@ -96,14 +95,13 @@ void refill_regions(BattleState& state, const engine::World& world) {
             auto* c = static_cast<construction*>(t);
             (c->is_tower ? state.towers : state.walls).push_back(c);
         } else if (t->kind == TargetKind::unit && file_units && !t->destroyed) {
-            auto* u = static_cast<unit*>(t);
-            state.arr_regions[u->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(u->x, state.reg_cnt))]
-                .push_back(u);
+            state.arr_regions[t->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(t->x, state.reg_cnt))]
+                .push_back(t);
         }
     }
 }
 
-BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
+BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
     const BattleState& state = s.state();
     if (state.boss_camera_move) return nullptr;
     BattleTarget* best = nullptr;
@@ -132,7 +130,7 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
     const auto& side = state.arr_regions[s.is_ally ? 0 : 1];
     const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
     for (int i = std::max(0, r - 1); i <= last; ++i) {
-        for (unit* c : side[static_cast<std::size_t>(i)]) {
+        for (BattleTarget* c : side[static_cast<std::size_t>(i)]) {
             // The tests are all pure, so their order is free: first those that read no more than
             // the position, as behind a wall most candidates fail them and the unit's other
             // fields are never fetched.

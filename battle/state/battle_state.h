@@ -23,26 +23,34 @@ namespace battle {
 
 class SoundPlayer;
 class RigTextures;
-class unit;
+class BattleTarget;
 class construction;
 
 inline constexpr double kRegionWidth = 900;
+
+// User messages of the battle controller.
+inline constexpr int kWinMessage = 0;
+inline constexpr int kDefeatMessage = 1;
+// The palisade fell: the camera pans to the boss.
+inline constexpr int kBossCameraMessage = 3;
+// The pan is over: the battle stands still and the boss runs off.
+inline constexpr int kBossPanDoneMessage = 4;
 
 // The battle's globals and the controller fields that units, search and constructions read and
 // write. The battle controller owns one per battle; tests and benchmarks make their own.
 struct BattleState {
     // Controller fields.
-    int cart_inited = 0;
-    int boss_camera_move = 0;
-    int game_ended = 0;
+    bool cart_inited = false;
+    bool boss_camera_move = false;
+    bool game_ended = false;
     // 1 while the camera pans to the fleeing boss.
-    int camera_move = 0;
+    bool camera_move = false;
     // The health-bar images; -1 until the controller loads them.
     std::int64_t hp_base = -1;
     std::int64_t hp_full = -1;
     // Index of the level being played.
     int cur_lvl = 0;
-    // The controller answers the commander's defeat message (user message 1).
+    // The controller: the kinds send it the messages above.
     engine::InstanceId controller = engine::none;
     std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};
     double xp_pool = 0;
@@ -78,7 +86,7 @@ struct BattleState {
 
     // Target search: reg_cnt strips of 900 px, [side][region], side = is_ally. Rebuilt every frame.
     int reg_cnt = 1;
-    std::array<std::vector<std::vector<unit*>>, 2> arr_regions;
+    std::array<std::vector<std::vector<BattleTarget*>>, 2> arr_regions;
     // Constructions in creation order, gathered with the regions each frame.
     std::vector<construction*> walls;
     std::vector<construction*> towers;

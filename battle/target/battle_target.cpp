@@ -1,6 +1,12 @@
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
+
+#include "battle/target/hit_area.h"
 
 namespace battle {
+
+std::optional<Box> BattleTarget::hit_box() const {
+    return pose_box(*this);
+}
 
 int BattleTarget::first_free_slot() const {
     for (std::size_t i = 0; i < attack_slots.size(); ++i)
