@@ -173,7 +173,7 @@ void CampaignPlayer::spend() {
     to_map();
     const framework::FrameworkState& fw = game_.fw;
     // The way to the stats passes the equipment screen, which clears its badge: it is read first.
-    const bool new_item = fw.mark_new.number("item", 0) != 0;
+    const bool new_item = framework::keys::new_item.get(fw) != 0;
     train_stats();
     // An army left off the cart is seen to first: its cells before anything else, and money is
     // saved up for them while they cost more than there is.
