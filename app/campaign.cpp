@@ -2,7 +2,11 @@
 // headless, and prints a JSON line per battle and a summary line last.
 //
 //   campaign [--seed S] [--save-dir DIR] [--data DIR] [--from N] [--levels N] [--max-tries T]
-//            [--no-cards] [--idle-check]
+//            [--pace instant|human] [--no-cards] [--idle-check]
+//
+// --no-cards: the player only walks and strikes. --idle-check: before each level's first try from
+// level 2 on, such a battle on a copy of the save area ("idle_won", "idle_frames",
+// "idle_lowest_hp").
 
 #include <sys/wait.h>
 
@@ -37,6 +41,7 @@ struct Args {
     int from = 1;
     int levels = 50;
     int max_tries = 10;
+    devtools::Pace pace = devtools::Pace::instant;
     bool no_cards = false;
     bool idle_check = false;
     std::vector<std::string> errors;
@@ -68,6 +73,12 @@ Args parse(int argc, char** argv) {
             if (auto v = number(i, f)) a.max_tries = static_cast<int>(*v);
         } else if ((f == "--save-dir" || f == "--data") && i + 1 < argc) {
             (f == "--save-dir" ? a.save_dir : a.data_dir) = argv[++i];
+        } else if (f == "--pace" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v == "human")
+                a.pace = devtools::Pace::human;
+            else if (v != "instant")
+                a.errors.push_back("--pace: instant or human, not " + v);
         } else if (f == "--no-cards") {
             a.no_cards = true;
         } else if (f == "--idle-check") {
@@ -105,6 +116,7 @@ std::optional<devtools::IdleBattle> idle_battle(const std::string& self, const A
                       std::to_string(level) + " --levels " + std::to_string(level) + " --save-dir '" +
                       copy.path.string() + "'";
     if (!a.data_dir.empty()) cmd += " --data '" + a.data_dir + "'";
+    if (a.pace == devtools::Pace::human) cmd += " --pace human";
     cmd += " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return std::nullopt;
@@ -115,7 +127,8 @@ std::optional<devtools::IdleBattle> idle_battle(const std::string& self, const A
     ::pclose(p);
     const auto first = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
     if (!first.is_object() || !first.contains("won") || !first.contains("frames")) return std::nullopt;
-    return devtools::IdleBattle{first["won"].get<bool>(), first["frames"].get<std::int64_t>()};
+    return devtools::IdleBattle{first["won"].get<bool>(), first["frames"].get<std::int64_t>(),
+                                first.value("lowest_hp", 1.0)};
 }
 
 }  // namespace
@@ -125,7 +138,7 @@ int main(int argc, char** argv) {
     if (!a.errors.empty()) {
         for (const auto& e : a.errors) std::cerr << "campaign: " << e << "\n";
         std::cerr << "usage: campaign [--seed S] [--save-dir DIR] [--data DIR] [--from N] [--levels N] "
-                     "[--max-tries T] [--no-cards] [--idle-check]\n";
+                     "[--max-tries T] [--pace instant|human] [--no-cards] [--idle-check]\n";
         return 2;
     }
     // Only errors reach the terminal: the report is standard output.
@@ -165,6 +178,7 @@ int main(int argc, char** argv) {
     o.first_level = a.from;
     o.last_level = a.levels;
     o.max_tries = a.max_tries;
+    o.pace = a.pace;
     o.tap_cards = !a.no_cards;
     // For balance work: what the player had after each battle, on the error stream.
     if (std::getenv("CAMPAIGN_PROFILE")) o.profile_log = &std::cerr;

@@ -7,12 +7,14 @@ melee then walls then ranged then towers, y between 260 and 420, walls at 310). 
 the boss marker. The output is committed; the build does not run this script.
 
     python3 tools/make_levels.py [--check]            # --check prints a balance summary
-    python3 tools/make_levels.py --times RUN...       # timers from campaign player runs first
+    python3 tools/make_levels.py --times RUN...       # timers from human-pace campaign runs first
+    python3 tools/make_levels.py --flat-time S        # every timer S seconds (to measure battles)
 """
 import json
 import math
 import pathlib
 import random
+import statistics
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -27,6 +29,9 @@ HALF_VIEW = 575 * 19.5 / 9 / 2
 K = 0.0330155    # experience factor of the battle's death_xp formulas
 
 WALL_SPACE = {0: (116, 116), 1: (91, 135)}
+# The highest a garrison unit may stand (its feet) for its head and health bar to show in a view
+# 575 units high: the enemy figure's height and half a bar's room.
+GARRISON_TOP = {"archer": 140 + 8, "mage": 150 + 8}
 TOWER_SPACE = {0: (84, 93), 1: (272, 244), 2: (360, 350), 3: (540, 480)}
 
 
@@ -58,32 +63,60 @@ def strength(n):
     return 1 + 0.06 * (n - 1)
 
 
-# Enemies hit harder than their hit points grow, so that the first squads alone are worn down and
-# the cards decide the battle.
-DAMAGE_FACTOR = 1.3
+# Enemies hit harder than their hit points grow, and from level 6 on hard enough that the fight,
+# not only the clock, threatens (measured with tools/balance_levels.sh). The first levels, where a
+# player learns the controls, hit softly; the level after every fifth is a breather.
+DAMAGE_FROM_6 = [(6, 6.0), (7, 6.1), (8, 7.8), (9, 4.6), (14, 4.5), (15, 5.6), (25, 3.7), (40, 2.7), (50, 2.5)]
 
 
-# The slowest won battle of each level, in seconds, over five seeds of the campaign player
-# (tools/balance_levels.sh measures it). A level's timer gives that battle a tenth more, so a battle
-# fought without the cards runs out of time.
+def damage_factor(n):
+    if n <= 5:
+        return 0.8 if n <= 3 else 1.3
+    for (a, fa), (b, fb) in zip(DAMAGE_FROM_6, DAMAGE_FROM_6[1:]):
+        if n <= b:
+            f = fa + (fb - fa) * (n - a) / (b - a)
+            break
+    return f * (0.8 if n % 5 == 1 else 1)
+
+
+# From level 6 on, sturdier defenders and walls: fights last long enough for the squads and the
+# first spell (given at level 5) to count, and a commander who walks in alone is worn down.
+def hp_factor(n):
+    return 1 if n <= 5 else 5 if n <= 14 else 3 if n <= 20 else 3 - (n - 20) / 30
+
+
+def wall_factor(n):
+    return 1 if n <= 5 else 3
+
+
+# The median won battle of each level, in seconds, over five seeds of the campaign player at a
+# person's pace (tools/balance_levels.sh measures it). A level's timer leaves that battle the share
+# of the clock below: much of it on the first levels, about a quarter later on.
 TIMES = ROOT / "tools" / "level_times.json"
-TIME_MARGIN = 1.1
+TIME_LEFT = {1: 0.84, 2: 0.75, 3: 0.65, 4: 0.3, 5: 0.3}
+TIME_LEFT_LATER = 0.22
 
 
-def level_time(n, measured):
+def level_time(n, measured, flat=None):
+    if flat:
+        return flat
     t = measured.get(str(n))
-    return math.ceil(TIME_MARGIN * t) if t else round(1.35 * (44 + 2.8 * n))
+    return math.ceil(t / (1 - TIME_LEFT.get(n, TIME_LEFT_LATER))) if t else round(1.35 * (44 + 2.8 * n))
 
 
 def measured_times(runs):
-    """The slowest won battle per level in the campaign player's output files."""
-    slowest = {}
+    """The median won battle per level in the campaign player's output files."""
+    won = {}
     for run in runs:
         for line in pathlib.Path(run).read_text().splitlines():
             b = json.loads(line) if line.startswith("{") else {}
             if b.get("won"):
-                slowest[str(b["level"])] = max(slowest.get(str(b["level"]), 0), round(b["frames"] / 60, 1))
-    return slowest
+                won.setdefault(str(b["level"]), []).append(b["frames"] / 60)
+    return {n: round(statistics.median(t), 1) for n, t in sorted(won.items(), key=lambda kv: int(kv[0]))}
+
+
+# The cheapest staff that grants a spell (item_pool.json).
+FIRST_SPELL_ITEM = 18
 
 
 def unit_entry(cfg, kind, n, x, y):
@@ -94,10 +127,10 @@ def unit_entry(cfg, kind, n, x, y):
     return {
         "type": kind, "xx": x, "yy": y, "lvl": lvl,
         "params": {
-            "health_point": round(base["health_point"] * s),
+            "health_point": round(base["health_point"] * s * hp_factor(n)),
             "move_speed": base["move_speed"],
             "attack_cd": secs(base["attack_cd"]),
-            "damage": round(base["damage"] * s * DAMAGE_FACTOR, 1),
+            "damage": round(base["damage"] * s * damage_factor(n), 1),
         },
     }
 
@@ -116,23 +149,23 @@ def place_columns(entries, x, units):
     return x
 
 
-def make_level(cfg, n, bg_width, measured, extra=0):
-    """Level n; `extra` more melee units, one in each of the first points, lift a level whose
-    random draw came out weaker than the one before."""
+def make_level(cfg, n, bg_width, measured, extra=0, flat=None):
+    """Level n; `extra` more melee units, spread over the points, lift a level whose random draw
+    came out weaker than the one before."""
     rng = random.Random(7919 * n)
     melee_kinds = ["swordsman"] + (["spearman"] if n > 5 else []) + (["horseman"] if n > 15 else [])
     ranged_kinds = ["archer"] + (["mage"] if n > 10 else [])
-    # Enough points, each with a wall at every third, that even level 1 is a fight of more than
-    # forty seconds that needs the army, not a walk to the palisade.
-    points = 3 + math.ceil(n * 0.4) + (1 if n <= 2 else 0)
-    per_point = 2 + n // 12 + (1 if n <= 10 else 0)
+    # A wall at every third point; the first levels, where the controls are learnt, have few
+    # defenders.
+    points = 3 + math.ceil(n * 0.4) if n > 3 else 3
+    per_point = 2 + n // 12 + (1 if 3 < n <= 10 else 0)
     wall_lvl = 0 if n < 10 else 1
     tower_lvl = min(3, n // 15)
     s = strength(n)
     units, walls, towers = [], [], []
     x = 1500
     for p in range(points):
-        count = per_point + rng.randint(0, 1) + (1 if p < extra else 0)
+        count = per_point + rng.randint(0, 1) + extra // points + (1 if p < extra % points else 0)
         n_ranged = count // 3
         melee = [rng.choice(melee_kinds) for _ in range(count - n_ranged)]
         ranged = [rng.choice(ranged_kinds) for _ in range(n_ranged)]
@@ -142,7 +175,7 @@ def make_level(cfg, n, bg_width, measured, extra=0):
             x += before
             hp = cfg["wall"]["parameters"][wall_lvl]["health_point"]
             walls.append({"type": "wall", "xx": x, "yy": 310, "lvl": wall_lvl,
-                          "params": {"health_point": round(hp * s)}})
+                          "params": {"health_point": round(hp * s * wall_factor(n))}})
             x += after
         x = place_columns(units, x, [lambda xx, yy, k=k: unit_entry(cfg, k, n, xx, yy) for k in ranged])
         if n >= 4 and p % 4 == 3:
@@ -156,7 +189,7 @@ def make_level(cfg, n, bg_width, measured, extra=0):
                     childs.append(-4)
                     continue
                 kind = rng.choice(ranged_kinds)
-                childs.append(unit_entry(cfg, kind, n, x + dx, ty + dy))
+                childs.append(unit_entry(cfg, kind, n, x + dx, max(ty + dy, GARRISON_TOP[kind])))
             towers.append({"type": "tower", "xx": x, "yy": ty, "lvl": tower_lvl, "childs": childs,
                            "params": {"health_point": round(tcfg["health_point"] * s),
                                       "vision_add": tcfg["vision_add"], "slots": tcfg["slots"],
@@ -172,17 +205,19 @@ def make_level(cfg, n, bg_width, measured, extra=0):
         backgrounds = ["cemetery"] + ["cemetery_forest"] * (strips - 2) + ["forest"]
     else:
         backgrounds = ["forest"] * strips
-    win_gold = 150 + 22 * n
+    # The first three wins buy a shop item; later ones a squad, a kind or an item every few levels.
+    win_gold = 300 + 30 * n
     rewards = {
         "win_gold": win_gold,
-        "win_crystals": 5 + n // 2,
+        "win_crystals": 20 + n // 3,
         "lose_gold": win_gold // 4,
-        # a piece of the first set every fifth level, then of the second
-        "win_item": (n // 5 - 1) if n % 5 == 0 else -1,
+        # the first spell (a staff) at level 5, so the battles after it can ask for spells; then a
+        # piece of the first set every fifth level, then of the second
+        "win_item": FIRST_SPELL_ITEM if n == 5 else (n // 5 - 2) if n % 5 == 0 else -1,
     }
     return {
         "units": units + [boss] + walls + towers,
-        "time": level_time(n, measured),
+        "time": level_time(n, measured, flat),
         "rewards": rewards,
         "backgrounds": backgrounds,
     }
@@ -215,14 +250,15 @@ def main():
         runs = sys.argv[sys.argv.index("--times") + 1:]
         TIMES.write_text(json.dumps(measured_times(runs), indent=0) + "\n")
     measured = json.loads(TIMES.read_text()) if TIMES.exists() else {}
+    flat = int(sys.argv[sys.argv.index("--flat-time") + 1]) if "--flat-time" in sys.argv else None
     bg_width = strip_width()
     levels = []
     for n in range(1, LEVELS + 1):
-        level, extra = make_level(cfg, n, bg_width, measured), 0
+        level, extra = make_level(cfg, n, bg_width, measured, flat=flat), 0
         # total hit points never fall from one level to the next
         while levels and summary(level)[0] < summary(levels[-1])[0]:
             extra += 1
-            level = make_level(cfg, n, bg_width, measured, extra)
+            level = make_level(cfg, n, bg_width, measured, extra, flat)
         levels.append(level)
     # one level a line keeps the file small and its diffs readable
     lines = ",\n".join(json.dumps(lv, separators=(",", ":")) for lv in levels)

@@ -20,8 +20,6 @@ namespace {
 // Everything the loader makes starts behind the whole scene; each kind then takes its own depth.
 constexpr int kLoadDepth = -10001;
 constexpr int kBackDepth = -10;
-// Room above a unit's head for half its health bar.
-constexpr double kBarRoom = 8;
 
 void give_rig(construction& c, BattleState& state, const std::string& path, const std::string& cache) {
     if (!state.load_rig) return;
@@ -58,10 +56,7 @@ int make_tower(engine::World& world, BattleState& state, const framework::placem
             engine::log_error("tower garrison of unknown type skipped: " + child->type);
             continue;
         }
-        unit* u = place_enemy_unit(world, state, *child, t->id());
-        // A view shorter than the tower and its garrison lowers only the one who would lose his head.
-        u->y = std::max(u->y, state.view_y + u->unit_height + kBarRoom);
-        u->start_y = u->y;
+        const unit* u = place_enemy_unit(world, state, *child, t->id());
         t->childs.push_back(u->id());
         ++garrison;
     }

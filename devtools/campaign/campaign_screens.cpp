@@ -172,6 +172,8 @@ void CampaignPlayer::spend() {
     dismiss_popups();
     to_map();
     const framework::FrameworkState& fw = game_.fw;
+    // The way to the stats passes the equipment screen, which clears its badge: it is read first.
+    const bool new_item = framework::keys::new_item.get(fw) != 0;
     train_stats();
     // An army left off the cart is seen to first: its cells before anything else, and money is
     // saved up for them while they cost more than there is.
@@ -190,7 +192,7 @@ void CampaignPlayer::spend() {
         shop();
         bought = framework::keys::inventory.get(fw).size() != before;
     }
-    if (bought || progression::commander_badge(fw)) equip();
+    if (bought || new_item || progression::commander_badge(fw)) equip();
 }
 
 namespace {

@@ -52,6 +52,34 @@ TEST_F(BattleE2eTest, LevelOneRunsToItsEndTheSameWayTwice) {
     EXPECT_EQ(a.dump(), b.dump());
 }
 
+// A first-time player who neither holds walk and strike together nor taps a card: the thumb on the
+// stick walks 0.7 s, the other strikes 1.8 s, over and over. Level 1 is won with well over a third
+// of its clock left (45 %), on any seed.
+TEST_F(BattleE2eTest, LevelOneIsWonByAPersonWhoAlternatesWalkingAndStriking) {
+    std::ifstream list(fs::path(GAME_TEST_DATA_DIR) / "main_game" / "level_settings.json");
+    const int time = nlohmann::json::parse(list, nullptr, false)[0]["time"].get<int>();
+    // The run ends when 45 % of the clock would be left, so the taps that follow a win cannot start
+    // and end another battle before the check.
+    const int deadline = time * 60 * 55 / 100;
+    // The stick and the sword where a 1024 x 575 window shows them.
+    std::ofstream script(dir_ / "person.txt");
+    for (int f = 120; f + 152 < deadline; f += 154)
+        script << f << " down 0 150 505\n"
+               << f + 1 << " move 0 230 505\n"
+               << f + 42 << " up 0\n"
+               << f + 44 << " down 1 904 475\n"
+               << f + 152 << " up 1\n";
+    script.close();
+    for (int seed : {1, 2, 3}) {
+        const nlohmann::json r =
+            run_game("--headless --no-draw --window 1024x575 --seed " + std::to_string(seed) + " --battle 0 --frames " +
+                     std::to_string(deadline) + " --script '" + (dir_ / "person.txt").string() + "' --save-dir '" +
+                     (dir_ / ("p" + std::to_string(seed))).string() + "'");
+        ASSERT_TRUE(r.contains("battle")) << "seed " << seed << ": " << r.dump();
+        EXPECT_EQ(r["battle"]["win"], 1) << "seed " << seed << ": " << r.dump();
+    }
+}
+
 TEST_F(BattleE2eTest, ALevelOutsideTheListGoesToTheWorldMap) {
     const nlohmann::json r = battle(99, 200, "c");
     EXPECT_EQ(r["scene"], "menu") << r.dump();
