@@ -34,8 +34,13 @@ class BattleTarget : public engine::Instance {
 
     virtual void take_damage(double amount, bool crit = false) = 0;
 
-    // Index of the first free slot, -1 when all are taken.
-    int first_free_slot() const;
+    // Index of the first free slot, -1 when all are taken. Inline: the search asks it of nearly
+    // every candidate.
+    int first_free_slot() const {
+        for (std::size_t i = 0; i < attack_slots.size(); ++i)
+            if (attack_slots[i].free == 1) return static_cast<int>(i);
+        return -1;
+    }
     void claim_slot(int index, engine::InstanceId occupant);
     void release_slot(int index, engine::InstanceId occupant);
 
@@ -48,8 +53,12 @@ class BattleTarget : public engine::Instance {
     double cur_hp = 100;
     double mirror_x = 1;
     std::vector<attack_slot> attack_slots;
+    // The free-slot count of the strip this target was filed in this frame, null when unfiled.
+    int* filed_free_slots = nullptr;
 
   private:
+    void count_free_slot(bool had_free);
+
     BattleState* state_;
 };
 
