@@ -351,12 +351,13 @@ ImageId Renderer::image_from_pixels(const PixelBuffer& px) {
 bool Renderer::free_image(ImageId id) {
     Record* rec = find(id);
     if (!rec) return false;
-    const ImageId grey = rec->grey;
+    const ImageId grey = rec->grey, turned = rec->turned;
     SDL_DestroyTexture(rec->tex);
     rec->tex = nullptr;
     rec->live = false;
     free_slots_.push_back(slot_of(id));
     free_image(grey);
+    free_image(turned);
     return true;
 }
 

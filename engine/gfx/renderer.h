@@ -135,6 +135,11 @@ class Renderer {
     void draw_image_part(ImageId id, double frame, double left, double top, double w, double h, double x,
                          double y, double xscale = 1, double yscale = 1, std::uint32_t rgb = kWhite,
                          double alpha = 1);
+    // As draw_image for a one-frame image drawn often at one angle and scale (a tilted card): the
+    // software renderer turns an image slowly, so it is turned once into a copy at the target's
+    // pixel size, kept with the image, and copied plainly after that.
+    void draw_image_turned(ImageId id, double x, double y, double scale, double angle,
+                           std::uint32_t rgb = kWhite, double alpha = 1);
     // A frame stretched over (x, y, w, h), origin ignored.
     void draw_image_stretched(ImageId id, double frame, double x, double y, double w, double h,
                               std::uint32_t rgb = kWhite, double alpha = 1);
@@ -182,6 +187,7 @@ class Renderer {
     void apply_space(DrawSpace space);
     void report_draw(const Record& rec, double sw, double sh, double ox, double oy, double x, double y,
                      double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
+    Record* turned_copy(Record& rec, double angle, double scale);
     void quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
               double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
 

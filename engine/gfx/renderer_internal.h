@@ -19,6 +19,10 @@ struct Renderer::Record {
     bool live = false;
     std::uint32_t generation = 0;
     ImageId grey = kNoImage;
+    // The copy turned and scaled once for draw_image_turned, and what it was made for.
+    ImageId turned = kNoImage;
+    double turned_angle = 0;
+    double turned_scale = 0;
     ImageId id = kNoImage;  // this record's own handle
     std::optional<TextInfo> text;
 };

@@ -210,6 +210,34 @@ TEST_F(ImageTest, GreyCopyIsCachedAndGreyBelowTheBorder) {
     EXPECT_FALSE(r->image_exists(grey));  // freed with its source
 }
 
+// The copy turned once draws as a turned draw does, give or take the outline's pixels; a new angle
+// or scale makes a new copy, and the copy goes with its image.
+TEST_F(ImageTest, TurnedCopyMatchesATurnedDraw) {
+    PixelBuffer card = solid(30, 40, {40, 90, 200, 255});
+    for (int y = 0; y < 40; ++y) card.at(15, y) = {250, 250, 20, 255};
+    const ImageId src = r->image_from_pixels(card);
+    r->set_origin(src, 15, 20);
+    frame([] {});
+    const int images = r->image_count();
+    for (const auto& [angle, scale] : {std::pair{7.0, 1.0}, {-5.0, 1.5}, {-5.0, 1.5}, {3.0, 0.9}}) {
+        const auto want = frame([&] { r->draw_image(src, 0, 100, 50, scale, scale, angle, engine::kWhite, 0.8); });
+        const auto got = frame([&] { r->draw_image_turned(src, 100, 50, scale, angle, engine::kWhite, 0.8); });
+        int differ = 0, inked = 0;
+        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+            const Rgba a = want.pixels[i], b = got.pixels[i];
+            inked += a.b > 0;
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+        EXPECT_GT(inked, 900) << angle;
+        EXPECT_LT(differ, inked / 8) << angle << " " << scale;
+        const Rgba mid = want.at(100, 50);
+        EXPECT_TRUE(is_colour(got.at(100, 50), mid.r, mid.g, mid.b, 3)) << angle;
+    }
+    EXPECT_EQ(r->image_count(), images + 1);  // one copy kept, the last one
+    r->free_image(src);
+    EXPECT_EQ(r->image_count(), images - 1);
+}
+
 TEST(ColourTest, HsvOnTheGameScale) {
     EXPECT_EQ(engine::make_colour_hsv(0, 0, 255), 0xFFFFFFu);
     EXPECT_EQ(engine::make_colour_hsv(0, 255, 255), 0xFF0000u);
