@@ -159,7 +159,12 @@ void Renderer::ensure_frame_image() {
     if (image_exists(frame_image_) && image_width(frame_image_) == w && image_height(frame_image_) == h)
         return;
     free_image(frame_image_);
-    frame_image_ = create_image(w, h);
+    // In the window's own format when that has no alpha (the frame is opaque): copying it into
+    // the window is then a plain copy of rows, not a conversion of every pixel.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    const bool plain = SDL_BITSPERPIXEL(window_format) == 32 && !SDL_ISPIXELFORMAT_ALPHA(window_format) &&
+                       !SDL_ISPIXELFORMAT_FOURCC(window_format);
+    frame_image_ = create_image(w, h, plain ? window_format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
 }
 
 void Renderer::set_target(SDL_Texture* tex) {
@@ -307,11 +312,15 @@ ImageId Renderer::load_image(const std::filesystem::path& file, int frames) {
 }
 
 ImageId Renderer::create_image(int w, int h) {
+    return create_image(w, h, SDL_PIXELFORMAT_ARGB8888);
+}
+
+ImageId Renderer::create_image(int w, int h, std::uint32_t format) {
     if (w < 1 || h < 1 || w > 16384 || h > 16384) {
         log_error("off-screen image of size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
         return kNoImage;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) {
         log_error(std::string("off-screen image failed: ") + SDL_GetError());
         return kNoImage;

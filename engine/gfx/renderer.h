@@ -182,6 +182,7 @@ class Renderer {
     const Record* find(ImageId id) const;
     Record* find_for_draw(ImageId id);
     ImageId adopt(SDL_Texture* tex, int w, int h, int frames, bool target);
+    ImageId create_image(int w, int h, std::uint32_t format);
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
