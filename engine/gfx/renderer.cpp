@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/gfx/renderer_internal.h"
@@ -25,13 +28,29 @@ constexpr ImageId make_id(std::uint32_t slot, std::uint32_t gen) {
 
 int init_count = 0;
 
+// How far loaded and kept pixels together may pass the most ever loaded at once: room for the
+// world map's pictures while a battle runs.
+constexpr std::size_t kKeptMargin = std::size_t{16} << 20;
+
+// glibc serves a large block from the heap once a block that size was freed, and a heap seldom
+// shrinks: pixel buffers freed between scenes would stay resident. A fixed threshold keeps every
+// large block mapped on its own, so freeing an image gives its memory back.
+void return_freed_pixels() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 bool acquire_sdl(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_error(std::string("video init failed: ") + SDL_GetError());
         return false;
     }
-    if (init_count++ == 0) IMG_Init(IMG_INIT_PNG);
+    if (init_count++ == 0) {
+        IMG_Init(IMG_INIT_PNG);
+        return_freed_pixels();
+    }
     return true;
 }
 
@@ -109,6 +128,7 @@ Renderer::~Renderer() {
     if (!renderer_) return;
     for (auto& rec : records_)
         if (rec.live && rec.tex) SDL_DestroyTexture(rec.tex);
+    for (auto& [path, k] : kept_) SDL_DestroyTexture(k.tex);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     release_sdl();
@@ -291,24 +311,83 @@ Renderer::Record* Renderer::find_for_draw(ImageId id) {
 }
 
 ImageId Renderer::load_image(const std::filesystem::path& file, int frames) {
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) {
-        log_error("image load failed: " + file.string() + ": " + IMG_GetError());
-        return kNoImage;
+    const std::string path = file.string();
+    if (auto it = kept_.find(path); it != kept_.end()) {
+        const Kept k = it->second;
+        kept_.erase(it);
+        forget_kept(k);
+        const ImageId id = adopt_loaded(k.tex, k.w, k.h, frames, path);
+        if (Record* rec = find(id)) rec->loads = k.loads + 1;
+        return id;
     }
-    if (frames < 1 || s->w % frames != 0) {
-        log_warning("image " + file.string() + ": width " + std::to_string(s->w) + " does not split into " +
-                    std::to_string(frames) + " frames; loaded as one");
-        frames = 1;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        log_error("image load failed: " + path + ": " + IMG_GetError());
+        return kNoImage;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     const int w = s->w, h = s->h;
     SDL_FreeSurface(s);
     if (!tex) {
-        log_error("texture failed: " + file.string() + ": " + SDL_GetError());
+        log_error("texture failed: " + path + ": " + SDL_GetError());
         return kNoImage;
     }
-    return adopt(tex, w, h, frames, false);
+    return adopt_loaded(tex, w, h, frames, path);
+}
+
+ImageId Renderer::adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source) {
+    if (frames < 1 || w % frames != 0) {
+        log_warning("image " + source + ": width " + std::to_string(w) + " does not split into " +
+                    std::to_string(frames) + " frames; loaded as one");
+        frames = 1;
+    }
+    const ImageId id = adopt(tex, w, h, frames, false);
+    Record* rec = find(id);
+    rec->source = source;
+    rec->bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    loaded_bytes_ += rec->bytes;
+    loaded_peak_ = std::max(loaded_peak_, loaded_bytes_);
+    trim_kept();
+    return id;
+}
+
+void Renderer::keep_loaded(Record& rec) {
+    loaded_bytes_ -= rec.bytes;
+    if (kept_.count(rec.source)) {  // the same file loaded twice: one copy is enough
+        SDL_DestroyTexture(rec.tex);
+    } else {
+        int w = 0, h = 0;
+        SDL_QueryTexture(rec.tex, nullptr, nullptr, &w, &h);
+        kept_[rec.source] = Kept{rec.tex, w, h, rec.bytes, rec.loads, ++kept_clock_};
+        kept_bytes_ += rec.bytes;
+        if (rec.loads == 1) kept_once_bytes_ += rec.bytes;
+    }
+    rec.tex = nullptr;
+    trim_kept();
+}
+
+void Renderer::forget_kept(const Kept& k) {
+    kept_bytes_ -= k.bytes;
+    if (k.loads == 1) kept_once_bytes_ -= k.bytes;
+}
+
+void Renderer::trim_kept() {
+    // Files loaded once may only fill what is left under the peak; the margin is for those the
+    // player keeps coming back to.
+    auto over = [&] {
+        return loaded_bytes_ + kept_bytes_ > loaded_peak_ + kKeptMargin ||
+               loaded_bytes_ + kept_once_bytes_ > loaded_peak_;
+    };
+    while (!kept_.empty() && over()) {
+        // The least loaded first, and of those the longest unused: a scene's one-off pictures go
+        // before those of the screens the player keeps coming back to.
+        auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+            return std::pair{a.second.loads, a.second.used} < std::pair{b.second.loads, b.second.used};
+        });
+        SDL_DestroyTexture(oldest->second.tex);
+        forget_kept(oldest->second);
+        kept_.erase(oldest);
+    }
 }
 
 ImageId Renderer::create_image(int w, int h) {
@@ -361,7 +440,10 @@ bool Renderer::free_image(ImageId id) {
     Record* rec = find(id);
     if (!rec) return false;
     const ImageId grey = rec->grey, turned = rec->turned;
-    SDL_DestroyTexture(rec->tex);
+    if (!rec->source.empty())
+        keep_loaded(*rec);
+    else
+        SDL_DestroyTexture(rec->tex);
     rec->tex = nullptr;
     rec->live = false;
     free_slots_.push_back(slot_of(id));

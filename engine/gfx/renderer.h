@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/color.h"
@@ -176,6 +177,7 @@ class Renderer {
   private:
     struct Record;
     struct TargetState;
+    struct Kept;
     Renderer() = default;
     bool init(bool headless, const std::string& title, int w, int h);
     Record* find(ImageId id);
@@ -183,6 +185,10 @@ class Renderer {
     Record* find_for_draw(ImageId id);
     ImageId adopt(SDL_Texture* tex, int w, int h, int frames, bool target);
     ImageId create_image(int w, int h, std::uint32_t format);
+    ImageId adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source);
+    void keep_loaded(Record& rec);
+    void trim_kept();
+    void forget_kept(const Kept& k);
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
@@ -199,6 +205,15 @@ class Renderer {
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_slots_;
     std::set<ImageId> stale_logged_;
+    // Decoding a file costs far more than keeping its pixels: a freed file's texture is kept, by
+    // path, while the loaded and kept pixels together stay within a margin over the most ever
+    // loaded at once, so memory never grows far past what the heaviest scene needed.
+    std::unordered_map<std::string, Kept> kept_;
+    std::size_t loaded_bytes_ = 0;
+    std::size_t kept_bytes_ = 0;
+    std::size_t kept_once_bytes_ = 0;
+    std::size_t loaded_peak_ = 0;
+    std::uint64_t kept_clock_ = 0;
     std::vector<TargetState> target_stack_;
     ImageId frame_image_ = kNoImage;
     bool auto_draw_ = true;

@@ -2,6 +2,7 @@
 
 // Records behind the renderer's handles; shared by its source files only.
 #include <optional>
+#include <string>
 
 #include "engine/gfx/renderer.h"
 
@@ -25,6 +26,20 @@ struct Renderer::Record {
     double turned_scale = 0;
     ImageId id = kNoImage;  // this record's own handle
     std::optional<TextInfo> text;
+    // A loaded file: its path, and the bytes its pixels take.
+    std::string source;
+    std::size_t bytes = 0;
+    int loads = 1;  // how many times the file was loaded
+};
+
+// A loaded file's texture kept after its image was freed, ready for the next load of that file.
+struct Renderer::Kept {
+    SDL_Texture* tex = nullptr;
+    int w = 0;
+    int h = 0;
+    std::size_t bytes = 0;
+    int loads = 1;
+    std::uint64_t used = 0;
 };
 
 struct Renderer::TargetState {

@@ -87,6 +87,31 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
     EXPECT_EQ(r->load_image("/nonexistent/x.png"), engine::kNoImage);
 }
 
+// A freed file's pixels are kept: loading it again decodes nothing (the file is gone by then),
+// gives a new handle and splits into frames as asked this time.
+TEST_F(ImageTest, AFreedFileLoadsAgainFromItsKeptPixels) {
+    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
+    const auto file = std::filesystem::temp_directory_path() / ("media_test_kept_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(engine::Renderer::save_png(strip, file));
+    const ImageId first = r->load_image(file, 2);
+    ASSERT_TRUE(r->image_exists(first));
+    r->free_image(first);
+    std::filesystem::remove(file);
+    const ImageId again = r->load_image(file, 1);
+    ASSERT_TRUE(r->image_exists(again));
+    EXPECT_FALSE(r->image_exists(first));
+    EXPECT_EQ(r->image_frames(again), 1);
+    EXPECT_EQ(r->image_width(again), 20);
+    const auto px = r->read_image(again);
+    ASSERT_TRUE(px);
+    EXPECT_TRUE(is_colour(px->at(15, 5), 0, 0, 255));
+    EXPECT_TRUE(is_colour(px->at(5, 5), 255, 255, 255));
+    const ImageId twice = r->load_image(file);  // still loaded: a second copy needs the file
+    EXPECT_EQ(twice, engine::kNoImage);
+}
+
 TEST_F(ImageTest, RotationIsCounterClockwiseAboutTheOrigin) {
     const ImageId bar = r->image_from_pixels(solid(40, 10, {255, 0, 0, 255}));
     r->set_origin(bar, 0, 5);
