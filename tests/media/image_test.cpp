@@ -24,6 +24,16 @@ PixelBuffer solid(int w, int h, Rgba c) {
     return p;
 }
 
+// A 20 x 10 file, white on the left half and blue on the right; empty when it could not be saved.
+std::filesystem::path strip_file(const std::string& name) {
+    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("media_test_" + name + "_" + std::to_string(::getpid()) + ".png");
+    return engine::Renderer::save_png(strip, file) ? file : std::filesystem::path{};
+}
+
 class ImageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,11 +71,8 @@ TEST_F(ImageTest, FreedHandleIsNeverDrawnOrFreedAgain) {
 }
 
 TEST_F(ImageTest, StripFramesOriginTintAndScale) {
-    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
-    const auto file = std::filesystem::temp_directory_path() / ("media_test_strip_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(engine::Renderer::save_png(strip, file));
+    const auto file = strip_file("strip");
+    ASSERT_FALSE(file.empty());
     const ImageId s = r->load_image(file, 2);
     std::filesystem::remove(file);
     ASSERT_TRUE(r->image_exists(s));
@@ -90,11 +97,8 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
 // A freed file's pixels are kept: loading it again decodes nothing (the file is gone by then),
 // gives a new handle and splits into frames as asked this time.
 TEST_F(ImageTest, AFreedFileLoadsAgainFromItsKeptPixels) {
-    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
-    const auto file = std::filesystem::temp_directory_path() / ("media_test_kept_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(engine::Renderer::save_png(strip, file));
+    const auto file = strip_file("kept");
+    ASSERT_FALSE(file.empty());
     const ImageId first = r->load_image(file, 2);
     ASSERT_TRUE(r->image_exists(first));
     r->free_image(first);
