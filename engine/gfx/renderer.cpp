@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/gfx/renderer_internal.h"
@@ -32,25 +29,13 @@ int init_count = 0;
 // world map's pictures while a battle runs.
 constexpr std::size_t kKeptMargin = std::size_t{16} << 20;
 
-// glibc serves a large block from the heap once a block that size was freed, and a heap seldom
-// shrinks: pixel buffers freed between scenes would stay resident. A fixed threshold keeps every
-// large block mapped on its own, so freeing an image gives its memory back.
-void return_freed_pixels() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
 bool acquire_sdl(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_error(std::string("video init failed: ") + SDL_GetError());
         return false;
     }
-    if (init_count++ == 0) {
-        IMG_Init(IMG_INIT_PNG);
-        return_freed_pixels();
-    }
+    if (init_count++ == 0) IMG_Init(IMG_INIT_PNG);
     return true;
 }
 
@@ -312,13 +297,12 @@ Renderer::Record* Renderer::find_for_draw(ImageId id) {
 
 ImageId Renderer::load_image(const std::filesystem::path& file, int frames) {
     const std::string path = file.string();
+    ++load_counts_[path];
     if (auto it = kept_.find(path); it != kept_.end()) {
         const Kept k = it->second;
         kept_.erase(it);
-        forget_kept(k);
-        const ImageId id = adopt_loaded(k.tex, k.w, k.h, frames, path);
-        if (Record* rec = find(id)) rec->loads = k.loads + 1;
-        return id;
+        kept_bytes_ -= k.bytes;
+        return adopt_loaded(k.tex, k.w, k.h, frames, path);
     }
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
@@ -353,39 +337,29 @@ ImageId Renderer::adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const
 
 void Renderer::keep_loaded(Record& rec) {
     loaded_bytes_ -= rec.bytes;
-    if (kept_.count(rec.source)) {  // the same file loaded twice: one copy is enough
+    // A file loaded once (a scene's one-off picture) is freed as before; one the player keeps
+    // coming back to is kept. The same file loaded twice at once needs one copy.
+    const int loads = load_counts_[rec.source];
+    if (loads < 2 || kept_.count(rec.source)) {
         SDL_DestroyTexture(rec.tex);
     } else {
         int w = 0, h = 0;
         SDL_QueryTexture(rec.tex, nullptr, nullptr, &w, &h);
-        kept_[rec.source] = Kept{rec.tex, w, h, rec.bytes, rec.loads, ++kept_clock_};
+        kept_[rec.source] = Kept{rec.tex, w, h, rec.bytes, loads, ++kept_clock_};
         kept_bytes_ += rec.bytes;
-        if (rec.loads == 1) kept_once_bytes_ += rec.bytes;
     }
     rec.tex = nullptr;
     trim_kept();
 }
 
-void Renderer::forget_kept(const Kept& k) {
-    kept_bytes_ -= k.bytes;
-    if (k.loads == 1) kept_once_bytes_ -= k.bytes;
-}
-
 void Renderer::trim_kept() {
-    // Files loaded once may only fill what is left under the peak; the margin is for those the
-    // player keeps coming back to.
-    auto over = [&] {
-        return loaded_bytes_ + kept_bytes_ > loaded_peak_ + kKeptMargin ||
-               loaded_bytes_ + kept_once_bytes_ > loaded_peak_;
-    };
-    while (!kept_.empty() && over()) {
-        // The least loaded first, and of those the longest unused: a scene's one-off pictures go
-        // before those of the screens the player keeps coming back to.
+    while (!kept_.empty() && loaded_bytes_ + kept_bytes_ > loaded_peak_ + kKeptMargin) {
+        // The least loaded first, and of those the longest unused.
         auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
             return std::pair{a.second.loads, a.second.used} < std::pair{b.second.loads, b.second.used};
         });
         SDL_DestroyTexture(oldest->second.tex);
-        forget_kept(oldest->second);
+        kept_bytes_ -= oldest->second.bytes;
         kept_.erase(oldest);
     }
 }

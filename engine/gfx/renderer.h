@@ -188,7 +188,6 @@ class Renderer {
     ImageId adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source);
     void keep_loaded(Record& rec);
     void trim_kept();
-    void forget_kept(const Kept& k);
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
@@ -205,13 +204,13 @@ class Renderer {
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_slots_;
     std::set<ImageId> stale_logged_;
-    // Decoding a file costs far more than keeping its pixels: a freed file's texture is kept, by
-    // path, while the loaded and kept pixels together stay within a margin over the most ever
-    // loaded at once, so memory never grows far past what the heaviest scene needed.
+    // Decoding a file costs far more than keeping its pixels: the texture of a freed file that was
+    // loaded more than once is kept, by path, while the loaded and kept pixels together stay
+    // within a margin over the most ever loaded at once.
     std::unordered_map<std::string, Kept> kept_;
     std::size_t loaded_bytes_ = 0;
     std::size_t kept_bytes_ = 0;
-    std::size_t kept_once_bytes_ = 0;
+    std::unordered_map<std::string, int> load_counts_;
     std::size_t loaded_peak_ = 0;
     std::uint64_t kept_clock_ = 0;
     std::vector<TargetState> target_stack_;

@@ -29,7 +29,6 @@ struct Renderer::Record {
     // A loaded file: its path, and the bytes its pixels take.
     std::string source;
     std::size_t bytes = 0;
-    int loads = 1;  // how many times the file was loaded
 };
 
 // A loaded file's texture kept after its image was freed, ready for the next load of that file.

@@ -94,26 +94,32 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
     EXPECT_EQ(r->load_image("/nonexistent/x.png"), engine::kNoImage);
 }
 
-// A freed file's pixels are kept: loading it again decodes nothing (the file is gone by then),
-// gives a new handle and splits into frames as asked this time.
-TEST_F(ImageTest, AFreedFileLoadsAgainFromItsKeptPixels) {
+// A file loaded again after it was freed has its pixels kept from then on: the next load decodes
+// nothing (the file is gone by then), gives a new handle and splits into frames as asked this time.
+TEST_F(ImageTest, AFileLoadedAgainIsKeptAfterItIsFreed) {
     const auto file = strip_file("kept");
     ASSERT_FALSE(file.empty());
-    const ImageId first = r->load_image(file, 2);
-    ASSERT_TRUE(r->image_exists(first));
-    r->free_image(first);
+    for (int i = 0; i < 2; ++i) {
+        const ImageId loaded = r->load_image(file, 2);
+        ASSERT_TRUE(r->image_exists(loaded));
+        r->free_image(loaded);
+    }
     std::filesystem::remove(file);
     const ImageId again = r->load_image(file, 1);
     ASSERT_TRUE(r->image_exists(again));
-    EXPECT_FALSE(r->image_exists(first));
     EXPECT_EQ(r->image_frames(again), 1);
     EXPECT_EQ(r->image_width(again), 20);
     const auto px = r->read_image(again);
     ASSERT_TRUE(px);
     EXPECT_TRUE(is_colour(px->at(15, 5), 0, 0, 255));
     EXPECT_TRUE(is_colour(px->at(5, 5), 255, 255, 255));
-    const ImageId twice = r->load_image(file);  // still loaded: a second copy needs the file
-    EXPECT_EQ(twice, engine::kNoImage);
+    EXPECT_EQ(r->load_image(file), engine::kNoImage);  // still loaded: a second copy needs the file
+
+    const auto once = strip_file("once");  // loaded once: freed for good
+    ASSERT_FALSE(once.empty());
+    r->free_image(r->load_image(once));
+    std::filesystem::remove(once);
+    EXPECT_EQ(r->load_image(once), engine::kNoImage);
 }
 
 TEST_F(ImageTest, RotationIsCounterClockwiseAboutTheOrigin) {
