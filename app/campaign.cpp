@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "devtools/campaign/campaign_player.h"
-#include "devtools/scenes/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
 #include "engine/files/paths.h"
-#include "engine/skeleton/skeleton_animate.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 
@@ -158,7 +157,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    devtools::register_game_scenes(world, false);
+    app::register_game_scenes(world, false);
     world.start("start");
 
     devtools::CampaignOptions o;

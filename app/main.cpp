@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "battle/controller/battle_launch.h"
-#include "devtools/scenes/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
 #include "engine/core/world.h"
 #include "engine/files/paths.h"
-#include "engine/skeleton/skeleton_animate.h"
+#include "engine/input/input_script.h"
 #include "framework/game.h"
 #include "framework/scenes/attach_runtime.h"
 
@@ -28,6 +28,9 @@ void print_exit_line(const engine::World& world) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::CommandLine cl = engine::parse_command_line(args);
+    if (!cl.script.empty())
+        if (const std::string why = engine::script_file_problem(cl.script); !why.empty())
+            cl.errors.push_back("--script: " + why);
     if (cl.help) {
         std::cout << engine::command_line_usage();
         return 0;
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     framework::Game game(std::move(options));
     framework::attach_runtime(game, runtime);
     engine::World& world = game.world;
-    devtools::register_game_scenes(world, game.device.is_desktop());
+    app::register_game_scenes(world, game.device.is_desktop());
     if (cl.battle) battle::launch_battle_after_startup(world, *cl.battle);
     world.start("start");
     runtime.run(world);

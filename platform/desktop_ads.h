@@ -24,7 +24,6 @@ class ad_placeholder final : public engine::Instance {
     ad_placeholder(DesktopAds& service, bool rewarded, int frames);
 
     bool rewarded() const { return rewarded_; }
-    int frames_left() const { return frames_left_; }
     bool closable() const { return frames_left_ == 0; }
 
     void step() override;

@@ -13,8 +13,6 @@ enum class System { desktop, android, ios };
 struct Device {
     System system = System::desktop;
     std::string language = "en";  // two-letter code of the device's language
-    bool power_saving = true;
-    bool double_click = true;  // two quick taps reported as one double click
 
     bool is_desktop() const { return system == System::desktop; }
     bool is_phone() const { return !is_desktop(); }

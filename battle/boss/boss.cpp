@@ -37,7 +37,7 @@ double lvl_root(int cur_lvl) {
 // Battle surroundings --------------------------------------------------------------------------
 
 bool camera_moving(const BattleState& state) {
-    return state.camera_move == 1;
+    return state.camera_move;
 }
 
 double camera_right(const BattleState& state) {
@@ -80,7 +80,7 @@ boss* create_boss(engine::World& world, BattleState& state, double x, double y, 
         engine::log_info("error boss type!!!");
         return nullptr;
     }
-    b->user(2);
+    b->user(kBossSetUpMessage);
     return b;
 }
 
@@ -114,7 +114,7 @@ void nobleman::create() {
 // Messages and animation -----------------------------------------------------------------------
 
 void boss::user(int message) {
-    if (message == 2) {
+    if (message == kBossSetUpMessage) {
         if (type.empty()) type = "sergant";
         auto* p = world().create<boss_palisade>(x + kPalisadeDx, kPalisadeY, -10, state());
         p->lvl = 0;
@@ -134,7 +134,7 @@ void boss::user(int message) {
                 skeleton = std::make_unique<engine::SkeletonInstance>(std::move(rig));
                 skeleton->set_animation(0, "idle", true);
             }
-    } else if (message == 1) {
+    } else if (message == kBossRunMessage) {
         if (anim_name() != "run") {
             mix_anim("run", true);
             if (state().sm) state().sm->play("snd_" + type + "_run", 0, false);
@@ -210,7 +210,7 @@ void boss::run_off() {
     if (camera_moving(state())) return;
     x += move_speed;
     depth = static_cast<int>(-y);
-    if (x > camera_right(state()) + kWinMargin) world().send(state().controller, 0);
+    if (x > camera_right(state()) + kWinMargin) world().send(state().controller, kWinMessage);
 }
 
 void boss::draw() {

@@ -20,12 +20,15 @@ int get_boss_attack_frame(std::string_view type);
 // The enemy commander at the level's right end. He cannot be hurt: he shoots at whatever of the
 // player's comes within reach, and once his palisade falls he runs off to the right, which wins
 // the battle. The kinds choose the damage and the shot.
+// User messages of the boss.
+inline constexpr int kBossRunMessage = 1;
+inline constexpr int kBossSetUpMessage = 2;  // builds his palisade
+
 class boss : public engine::Instance {
   public:
     boss(BattleState& state, int cur_lvl) : state_(&state), cur_lvl_(cur_lvl) {}
 
     void create() override;
-    // 1: run off; 2: set-up with the palisade.
     void user(int message) override;
     void step() override;
     void animation_end(int track) override;

@@ -9,7 +9,6 @@
 namespace battle {
 namespace {
 
-constexpr int kBossPan = 3;
 
 }  // namespace
 
@@ -29,10 +28,10 @@ void boss_palisade::animation_end(int track) {
 }
 
 void boss_palisade::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage || destroyed) return;
     destroyed = 1;
     for (boss* b : world().each<boss>()) b->running = 1;
-    world().send(state().controller, kBossPan);
+    world().send(state().controller, kBossCameraMessage);
     if (state().in_camera_zone(x))
         play_capped(state().sm, "snd_wall_" + std::to_string(lvl) + "_destruction");
     if (skeleton && skeleton->set_animation(0, "action_2", false)) return;

@@ -11,7 +11,7 @@ class boss_palisade final : public wall {
     using wall::wall;
 
     void step() override;
-    // 0: destroyed.
+    // kDeathMessage: destroyed.
     void user(int message) override;
     void animation_end(int track) override;
 };

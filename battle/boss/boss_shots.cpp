@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "battle/boss/boss_world.h"
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
 #include "engine/core/world.h"
@@ -21,25 +21,15 @@ constexpr double kGroundReach = 10;
 constexpr double kGroundSpeed = 20;
 constexpr double kFade = 0.02;
 
-// The box a burst meets: the pose's box, or the origin alone without a pose.
-Bounds body_box(const BattleTarget& t) {
-    if (t.skeleton) {
-        const double s = t.mirror_x == 0 ? 1 : t.mirror_x;
-        const auto box = t.skeleton->bounds({t.x, t.y, s, std::abs(s), 0});
-        if (!box.empty) return Bounds{box.left, box.top, box.right, box.bottom};
-    }
-    return Bounds{t.x, t.y, t.x, t.y};
-}
-
 }  // namespace
 
 // Shared ----------------------------------------------------------------------------------------
 
 void boss_shot::burst_damage(double radius) const {
     for (unit* u : living_allies(world()))
-        if (box_meets_circle(body_box(*u), x, y, radius)) u->take_damage(damage);
+        if (box_meets_circle(pose_box(*u), x, y, radius)) u->take_damage(damage);
     if (BattleTarget* c = commander_of(world(), state()))
-        if (box_meets_circle(body_box(*c), x, y, radius)) c->take_damage(damage);
+        if (box_meets_circle(pose_box(*c), x, y, radius)) c->take_damage(damage);
 }
 
 void boss_shot::play_in_zone(const std::string& name) {

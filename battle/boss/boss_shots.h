@@ -73,9 +73,9 @@ class nobleman_bomb final : public boss_shot {
     void launch();
 
     engine::InstanceId target = engine::none;
-    Point p0;
-    Point p1;
-    Point p2;
+    engine::PointD p0;
+    engine::PointD p1;
+    engine::PointD p2;
     double t = 0;
     double t_step = 0;
     bool burst = false;

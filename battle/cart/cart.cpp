@@ -33,7 +33,7 @@ void cart::animation_end(int track) {
 void cart::arrive() {
     arrived = true;
     if (skeleton) skeleton->set_animation(0, "idle", true);
-    state_->cart_inited = 1;
+    state_->cart_inited = true;
     if (spawner == 1)
         for (spawn_btn* card : world().each<spawn_btn>()) card->first_spawn = 1;
 }
@@ -58,7 +58,7 @@ bool cart::check_advance() {
     s.cart_x = nx;
     s.border_left = nx + 250;
     for (construction* c : world().each<tower>())
-        if (!c->destroyed && !c->is_solid && c->x - nx < 350) c->user(0);
+        if (!c->destroyed && !c->is_solid && c->x - nx < 350) c->user(kDeathMessage);
     engine::log_info("MOVE");
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/saved_map.h"
+#include "framework/saved/saved_keys.h"
 
 namespace battle {
 namespace {
@@ -25,17 +26,19 @@ double usable(const engine::SavedMap& map, std::string_view key, double fallback
 commander_stats get_commander_stats(const engine::SavedMap& user_params, const engine::SavedMap& sk_stats,
                                     const equip_params& eq) {
     const framework::skeleton_config base;
-    const double hp = usable(user_params, "skeleton_hp", base.skeleton_hp, 0, "user_params");
-    const double dmg = usable(user_params, "skeleton_damage", base.skeleton_damage, 0, "user_params");
+    const double hp =
+        usable(user_params, framework::keys::skeleton_hp.name, base.skeleton_hp, 0, "user_params");
+    const double dmg =
+        usable(user_params, framework::keys::skeleton_damage.name, base.skeleton_damage, 0, "user_params");
     // Trained points start at 1; below that the square root would shrink a stat or give NaN.
-    const double t_health = usable(sk_stats, "health", 1, 1, "sk_stats");
-    const double t_damage = usable(sk_stats, "damage", 1, 1, "sk_stats");
-    const double t_magic = usable(sk_stats, "magic", 1, 1, "sk_stats");
+    const double t_health = usable(sk_stats, framework::keys::stat_health.name, 1, 1, "sk_stats");
+    const double t_damage = usable(sk_stats, framework::keys::stat_damage.name, 1, 1, "sk_stats");
+    const double t_magic = usable(sk_stats, framework::keys::stat_magic.name, 1, 1, "sk_stats");
     commander_stats s;
     s.health = hp * std::sqrt(t_health) * eq.health;
     s.damage = dmg * std::sqrt(t_damage) * eq.damage;
     s.magic = dmg * std::sqrt(t_magic) * eq.magical_damage;
-    const double right = user_params.number("right_hand", framework::kNone);
+    const double right = framework::keys::right_hand.get(user_params);
     const bool staff = right >= kFirstStaffItem && right <= kLastStaffItem && right == std::floor(right);
     s.attack_type = staff ? "range" : "melee";
     return s;

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "battle/commander/frame_tables.h"
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
@@ -156,12 +156,12 @@ void sk_projectile::blow_damage() {
     };
     for (unit* u : world().each<unit>()) {
         if (u->is_ally || u->destroyed) continue;
-        const auto b = hit_box(*u);
+        const auto b = u->hit_box();
         if (b && box_meets_circle(*b, x, y, r) && !check_collision_wall(*state_, u->x, u->y, x, y)) hit(*u);
     }
     for (construction* c : world().each<construction>()) {
         if (c->destroyed) continue;
-        const auto b = hit_box(*c);
+        const auto b = c->hit_box();
         if (b && box_meets_circle(*b, x, y, r) && !check_collision_wall(*state_, c->x, c->y, x, y)) hit(*c);
     }
     state_->strct_unit_damage["skeleton"] += dealt;

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "battle/commander/frame_tables.h"
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/commander/sk_projectile.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/sound/battle_sounds.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
@@ -24,6 +24,7 @@
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 
 namespace battle {
@@ -106,11 +107,13 @@ void skeleton::create() {
     eq_params_map = get_equip_params(in.user_params, in.item_pool);
     stats = get_commander_stats(in.user_params, in.sk_stats, eq_params_map);
     attack_type = stats.attack_type;
-    right_hand = worn_item(in.user_params, "right_hand", in.item_pool);
+    right_hand = worn_item(in.user_params, framework::keys::right_hand.name, in.item_pool);
     max_hp = cur_hp = stats.health;
     move_speed = 15;
-    attack_radius = saved_positive(in.user_params, "skeleton_attack_radius", 250);
-    damage = saved_positive(in.user_params, "skeleton_damage", framework::skeleton_config{}.skeleton_damage);
+    attack_radius = saved_positive(in.user_params, framework::keys::skeleton_attack_radius.name,
+                                   framework::keys::skeleton_attack_radius.fallback);
+    damage = saved_positive(in.user_params, framework::keys::skeleton_damage.name,
+                            framework::keys::skeleton_damage.fallback);
     combo_cnt = freeze_cntr = red_cntr = 0;
     cur_direction_x = 0;
     cur_tenths_ = 0;
@@ -269,10 +272,10 @@ void skeleton::melee_strike() {
     const double left = x - r, right = x + r, top = s.view_y, bottom = s.view_y + s.game_height;
     std::vector<unit*> units;
     for (unit* u : world().each<unit>())
-        if (const auto b = hit_box(*u); b && box_meets_rect(*b, left, top, right, bottom)) units.push_back(u);
+        if (const auto b = u->hit_box(); b && box_meets_rect(*b, left, top, right, bottom)) units.push_back(u);
     std::vector<construction*> builds;
     for (construction* c : world().each<construction>())
-        if (const auto b = hit_box(*c); b && box_meets_rect(*b, left, top, right, bottom))
+        if (const auto b = c->hit_box(); b && box_meets_rect(*b, left, top, right, bottom))
             builds.push_back(c);
 
     const bool crit = rnd.random_range(0, 1) <= kCritChance;
@@ -325,15 +328,15 @@ void skeleton::take_damage(double amount, bool) {
     play_capped(s.sm, "snd_damage_taken");
     red_cntr = kFlashFrames;
     damage_numbers::spawn(world(), x, y - 250, amount, false);
-    if (cur_hp <= 0) user(0);
+    if (cur_hp <= 0) user(kDeathMessage);
 }
 
 void skeleton::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage || destroyed) return;
     destroyed = 1;
-    // The squads die with him.
+    // The squads die with him; one already dying starts its death over, as its kind decides.
     for (unit* u : world().each<unit>())
-        if (u->is_ally && !u->destroyed) u->user(0);
+        if (u->is_ally) u->user(kDeathMessage);
     play_capped(state().sm, "snd_skeleton_death");
     set_anim("death", false);
 }
@@ -342,7 +345,7 @@ void skeleton::animation_end(int track) {
     if (track != 0) return;
     const std::string name = anim_name();
     if (name == "death") {
-        if (destroyed) world().send(state().controller, 1);
+        if (destroyed) world().send(state().controller, kDefeatMessage);
     } else if (is_attack_anim(name) || is_spell_anim(name)) {
         set_anim("idle", true);
         freeze_cntr = kFreezeFrames;

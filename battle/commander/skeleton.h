@@ -7,7 +7,7 @@
 
 #include "battle/commander/commander_stats.h"
 #include "battle/equipment/equipment.h"
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 #include "framework/data/game_data.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ class skeleton final : public BattleTarget {
 
     void create() override;
     void step() override;
-    // 0: death (at no health, or when the battle's time runs out).
+    // kDeathMessage: death (at no health, or when the battle's time runs out).
     void user(int message) override;
     void animation_end(int track) override;
     void draw() override;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/sound/battle_sounds.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
-#include "battle/units/unit.h"
+#include "battle/target/damage_numbers.h"
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
 #include "engine/skeleton/skeleton_animate.h"
@@ -18,6 +18,7 @@ construction::construction(BattleState& s) : BattleTarget(s, TargetKind::constru
     attack_slots = construction_attack_slots();
     max_hp = cur_hp = 200;
     unit_type = "wall";
+    is_ally = 0;
     depth = -10;
 }
 
@@ -28,7 +29,7 @@ bool construction::blocks() const {
 void construction::step() {
     if (skeleton) {
         const auto box = skeleton->bounds(engine::placement_of(*this));
-        if (!box.empty) bounds = Bounds{box.left, box.top, box.right, box.bottom};
+        if (!box.empty) bounds = Box{box.left, box.top, box.right, box.bottom};
     }
     if (is_tower && bounds) depth = is_solid ? -10 : static_cast<int>(-bounds->bottom);
 }
@@ -39,11 +40,11 @@ void construction::take_damage(double amount, bool crit) {
     damage_move_cnt = -2;
     damage_numbers::spawn(world(), x, y - 120, amount, crit);
     cur_hp -= amount;
-    if (cur_hp <= 0) user(0);
+    if (cur_hp <= 0) user(kDeathMessage);
 }
 
 void construction::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage || destroyed) return;
     destroyed = 1;
     on_destroyed();
     state().xp_pool += death_xp;
@@ -85,14 +86,7 @@ tower::tower(BattleState& s) : construction(s) {
 
 void tower::on_destroyed() {
     // The garrison drops to the ground and fights on as standing enemies.
-    for (engine::InstanceId c : childs) {
-        if (auto* u = world().get<unit>(c)) {
-            u->parent = engine::none;
-            u->y = std::clamp(u->y + 50, 260.0, 420.0);
-            u->start_y = u->y;
-            u->set_anim("kicked", false);
-        }
-    }
+    for (engine::InstanceId c : childs) world().send(c, kTowerFellMessage);
     childs.clear();
 }
 

@@ -3,19 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 
 namespace battle {
-
-struct Bounds {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    bool contains(double px, double py) const {
-        return px >= left && px <= right && py >= top && py <= bottom;
-    }
-};
 
 // Walls and towers as units, search and the commander see them: health, six slots, the outline
 // that stops allies and blocks sight, and a tower's garrison.
@@ -25,7 +15,9 @@ class construction : public BattleTarget {
 
     void step() override;
     void take_damage(double amount, bool crit = false) override;
-    // User message 0: destroyed.
+    // The outline; none before the first frame.
+    std::optional<Box> hit_box() const override { return bounds; }
+    // kDeathMessage: destroyed, once.
     void user(int message) override;
     void animation_end(int track) override;
     void draw() override;
@@ -33,7 +25,7 @@ class construction : public BattleTarget {
     // Hides sight and stops allies: a standing wall, or a standing solid tower.
     bool blocks() const;
 
-    std::optional<Bounds> bounds;
+    std::optional<Box> bounds;
     int lvl = 0;
     int is_solid = 0;
     double vision_add = 1;

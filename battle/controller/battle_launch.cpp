@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 
@@ -33,10 +34,10 @@ void battle_launch::room_start() {
     launched = true;
     framework::FrameworkState& fw = game->fw;
     // The level is checked by the battle itself, which logs a bad one and goes to the world map.
-    fw.user_params.set("cur_lvl", level);
+    framework::keys::cur_lvl.set(fw, level);
     fw.selected_units.clear();
-    for (const char* key : {"avail_units", "trial_units"})
-        for (const engine::SavedValue& v : fw.user_params.list(key))
+    for (const framework::ListKey& key : {framework::keys::avail_units, framework::keys::trial_units})
+        for (const engine::SavedValue& v : key.get(fw))
             if (v.is_string()) fw.selected_units.push_back(v.string());
     engine::log_info("developer battle: level " + std::to_string(level + 1));
     framework::room_goto_ext(world(), framework::room::main_game, framework::kTransitionCut, 1);

@@ -41,20 +41,20 @@ void game_timer::on_alarm(int index) {
         --time;
         alarm[0] = engine::kFps;
     } else {
-        user(0);
+        user(kTimeUpMessage);
     }
 }
 
 void game_timer::user(int message) {
-    if (message != 0) return;
-    end_game = 1;
+    if (message != kTimeUpMessage) return;
+    end_game = true;
     main_game_ctrl* ctrl = battle_ctrl(world());
     if (!ctrl) return;
     // The commander's death brings the defeat; a battle without one is lost at once.
     if (world().exists(ctrl->state().commander))
-        world().send(ctrl->state().commander, 0);
+        world().send(ctrl->state().commander, kDeathMessage);
     else
-        world().send(ctrl->id(), 1);
+        world().send(ctrl->id(), kDefeatMessage);
 }
 
 void game_timer::end_step() {

@@ -7,11 +7,12 @@
 namespace battle {
 
 // The battle's countdown. It runs from the set-up on; its end kills the commander.
+inline constexpr int kTimeUpMessage = 0;
+
 class game_timer final : public engine::Instance {
   public:
     void create() override;
     void on_alarm(int index) override;
-    // 0: time is up.
     void user(int message) override;
     void end_step() override;
     void draw_end() override;
@@ -23,7 +24,7 @@ class game_timer final : public engine::Instance {
 
     int time = 0;  // seconds left
     int red_cntr = 0;
-    int end_game = 0;
+    bool end_game = false;
     double xstart = 0;
     std::int64_t text_image = -1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/boss/boss.h"
 #include "battle/cart/cart.h"
 #include "battle/commander/skeleton.h"
 #include "battle/controller/battle_launch.h"
@@ -27,6 +28,7 @@
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/view/setup_view.h"
@@ -121,7 +123,7 @@ void main_game_ctrl::leave_broken(const std::string& why) {
 
 bool main_game_ctrl::set_up(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
-    const double lvl_value = fw.user_params.number("cur_lvl", -1);
+    const double lvl_value = fw.user_params.number(framework::keys::cur_lvl.name, -1);
     const auto count = static_cast<double>(fw.level_settings.size());
     if (!std::isfinite(lvl_value) || lvl_value < 0 || lvl_value >= count ||
         lvl_value != std::floor(lvl_value)) {
@@ -136,42 +138,40 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         return false;
     }
 
-    // 1-2: view, flags and pan.
+    // The view, the flags and the boss pan start afresh.
     framework::setup_view(world());
     camera_x_ = view_x();
-    state_->camera_move = game_ended = level_end = 0;
+    state_->camera_move = game_ended = level_end = false;
     pan_start = pan_end = -1;
     pan_counter = -1;
-    // 3: the kinds that get cards.
+    // The kinds that get cards.
     choose_ally_kinds(game);
-    // 4: health-bar images.
+    // The health-bar images every unit draws with.
     state_->hp_base = fw.sprites.loadSprite("main_game/UI/healthbar.png", "hp_base").image;
     state_->hp_full = fw.sprites.loadSprite("main_game/UI/health_full.png", "hp_full").image;
-    // 5: level label.
+    // The level label.
     if (game.runtime) {
         level_label_ = game.runtime->text().render_text(32, "lvl " + std::to_string(cur_lvl + 1), 6);
         if (level_label_ != engine::kNoImage) game.runtime->gfx().center_origin(level_label_);
     }
-    // 6: the battle's tallies.
+    // The battle's tallies.
     state_->xp_pool = 0;
     state_->strct_unit_damage = {{"skeleton", 0}};
-    // 7: backgrounds and the right border they give.
+    // The backgrounds, and the right border they give.
     backgrounds = record.backgrounds;
     load_backgrounds(game);
-    // 8: worn spells.
+    // The spells of the worn items.
     const std::vector<int> skills = get_equip_skills(fw.user_params, fw.item_pool);
-    // 9: unit files read again when they can be (a bad copy keeps what start-up read).
+    // The unit files read again when they can be (a bad copy keeps what start-up read).
     framework::load_ally_unit_config(game);
     framework::load_enemy_unit_config(game);
     fill_state(game);
-    // 10: the joystick.
+    // The controls, the countdown and the cards.
     create_joystick(world(), *state_);
-    // 11: the countdown.
     auto* t = world().create<game_timer>(world().scene().width / 2.0, view_y() + 50, kControlDepth);
     t->time = static_cast<int>(std::min(record.time, 1e6));
     t->rebuild_text();
     timer = t->id();
-    // 12: a card per kind.
     const int n = static_cast<int>(ally_kinds.size());
     const CardRow row = fit_card_row(world().scene().width / 2.0, n, kCardWidth, view_x() + kCardsLeftOfView,
                                      view_x() + game_width() - kCardsRightOfView);
@@ -181,9 +181,9 @@ bool main_game_ctrl::set_up(framework::Game& game) {
         if (spawn_btn* card = create_spawn_btn(row.first_x + row.spacing * i, view_y() + game_height() - 70, kind))
             card->fit = row.scale;
     }
-    // 13: a spell button per worn spell.
+    // A spell button per worn spell.
     create_skill_btns(world(), *state_, skills);
-    // 14: the enemy side (enemy archers aim by the level).
+    // The enemy side (enemy archers aim by the level).
     state_->cur_lvl = cur_lvl;
     level = load_level_game(world(), *state_, record, cur_lvl);
     // Every wall, tower and soldier of the level lost (an unusable enemy file drops them all)
@@ -194,22 +194,21 @@ bool main_game_ctrl::set_up(framework::Game& game) {
                      std::to_string(cur_lvl) + " could be built");
         return false;
     }
-    // 15-16: the cart rolls in.
+    // The cart rolls in.
     make_cart(game);
-    // 17: the boss bounds the walk; 19: the search regions.
+    // The boss bounds the walk, and the search regions reach as far.
     if (level.boss) right_border = level.boss->x - 200;
     if (right_border < state_->border_left)
         engine::log_warning("level " + std::to_string(cur_lvl) + ": right border " +
                             std::to_string(right_border) +
                             " lies left of the left border; walks are held between the two either way");
     state_->border_right = right_border;
-    // 18: the commander walks in beside the cart.
+    // The commander walks in beside the cart.
     if (battle::skeleton* c = create_commander(world(), *state_, fw))
         connect_commander(world(), *c, fw.sk_stats);
     state_->set_regions(right_border);
-    // 20: the attack button.
+    // The attack and pause buttons.
     create_attack_btn(world(), *state_);
-    // 21: the pause button.
     world().create<PauseBtn>(view_x() + 40, view_y() + 40, kPauseBtnDepth);
     return true;
 }
@@ -217,8 +216,8 @@ bool main_game_ctrl::set_up(framework::Game& game) {
 void main_game_ctrl::choose_ally_kinds(framework::Game& game) {
     const framework::FrameworkState& fw = game.fw;
     ally_kinds.clear();
-    for (const char* key : {"avail_units", "trial_units"})
-        for (const engine::SavedValue& v : fw.user_params.list(key))
+    for (const framework::ListKey& key : {framework::keys::avail_units, framework::keys::trial_units})
+        for (const engine::SavedValue& v : key.get(fw))
             if (v.is_string() && in_list(fw.selected_units, v.string()) && !in_list(ally_kinds, v.string()))
                 ally_kinds.push_back(v.string());
 }
@@ -266,8 +265,9 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     s.ally_levels.clear();
     for (const std::string& kind : ally_kinds) {
         const auto row = fw.unit_lvl_xp.find(kind);
-        s.ally_levels[kind] =
-            row == fw.unit_lvl_xp.end() ? 0 : get_unit_lvl(row->second, fw.units_xp.number(kind, 0));
+        s.ally_levels[kind] = row == fw.unit_lvl_xp.end()
+                                  ? 0
+                                  : get_unit_lvl(row->second, framework::keys::units_xp.get(fw, kind));
     }
     sounds_ = std::make_unique<RecordSounds>(fw.sm);
     s.sm = sounds_.get();
@@ -277,8 +277,8 @@ void main_game_ctrl::fill_state(framework::Game& game) {
     };
     if (game.runtime) rigs_ = std::make_unique<RigTextures>(game.runtime->gfx());
     s.rigs = rigs_.get();
-    s.cart_inited = 0;
-    s.boss_camera_move = 0;
+    s.cart_inited = false;
+    s.boss_camera_move = false;
     s.cart_x = 50;
     s.cart_y = 250;
     s.border_left = s.cart_x + 250;
@@ -320,7 +320,7 @@ spawn_btn* main_game_ctrl::create_spawn_btn(double bx, double by, const std::str
     auto* card = world().create<spawn_btn>(bx, by, kControlDepth, *state_);
     card->lvl = lvl;
     card->type = type;
-    card->squad_cnt = static_cast<int>(game->fw.squads_cnt.number(type, 1));
+    card->squad_cnt = static_cast<int>(framework::keys::squads_cnt.get(game->fw, type));
     card->spawn_cd = card_cooldown_frames(stats.spawn_cd, f);
     card->cur_cd = card_cooldown_frames(stats.start_cd, f);
     card->xstart = bx;
@@ -342,7 +342,7 @@ void main_game_ctrl::spawn_squad(const std::string& type) {
     }
     if (type == "rider") base_x -= 100;
     framework::Game* game = framework::game_if_any(world());
-    const int n = game ? static_cast<int>(game->fw.squads_cnt.number(type, 1)) : 1;
+    const int n = game ? static_cast<int>(framework::keys::squads_cnt.get(game->fw, type)) : 1;
     for (const Offset& o : squad_offsets(n)) {
         const double add = o.oy + rnd.irandom_range(-15, 15);
         const double ux = base_x + o.ox + rnd.irandom_range(-50, 50);
@@ -369,8 +369,8 @@ void main_game_ctrl::step() {
         static const engine::KeyCode win_key = engine::key_from_name("W");
         static const engine::KeyCode lose_key = engine::key_from_name("L");
         const engine::Input& in = game->runtime->input();
-        if (in.key_pressed(win_key)) user(0);
-        if (in.key_pressed(lose_key)) user(1);
+        if (in.key_pressed(win_key)) user(kWinMessage);
+        if (in.key_pressed(lose_key)) user(kDefeatMessage);
     }
 }
 
@@ -380,7 +380,7 @@ void main_game_ctrl::pan_step() {
         set_camera_x(pan_end);
         state_->mg_cam_beg = camera_x_;
         state_->mg_cam_end = camera_x_ + camera_width();
-        user(4);
+        user(kBossPanDoneMessage);
         return;
     }
     set_camera_x(pan_start + pan_curve(p) * (pan_end - pan_start));
@@ -392,29 +392,29 @@ void main_game_ctrl::pan_step() {
 void main_game_ctrl::user(int message) {
     if (!built_) return;
     switch (message) {
-        case 0:
+        case kWinMessage:
             end_battle(1);
             break;
-        case 1:
+        case kDefeatMessage:
             end_battle(0);
             break;
-        case 3:
-            state_->boss_camera_move = 1;
+        case kBossCameraMessage:
+            state_->boss_camera_move = true;
             pan_start = camera_x_;
             pan_end = level.boss ? level.boss->x - game_width() * 3 / 4 : -1;
             pan_counter = kPanFrames;
             if (pan_end < 0 || pan_end < pan_start)
-                user(4);
+                user(kBossPanDoneMessage);
             else
-                state_->camera_move = 1;
+                state_->camera_move = true;
             break;
-        case 4:
-            state_->camera_move = 0;
+        case kBossPanDoneMessage:
+            state_->camera_move = false;
             pan_counter = -1;
-            game_ended = 1;
-            state_->game_ended = 1;
+            game_ended = true;
+            state_->game_ended = true;
             for (unit* u : world().each<unit>()) u->move_speed = 0;
-            world().send(level.boss_id, 1);
+            world().send(level.boss_id, kBossRunMessage);
             break;
         default:
             break;
@@ -422,8 +422,8 @@ void main_game_ctrl::user(int message) {
 }
 
 void main_game_ctrl::end_battle(int win) {
-    if (level_end == 1) return;
-    level_end = 1;
+    if (level_end) return;
+    level_end = true;
     battle_result r;
     r.win = win;
     r.strct_unit_damage = state_->strct_unit_damage;

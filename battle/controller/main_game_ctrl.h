@@ -75,8 +75,8 @@ class main_game_ctrl final : public engine::Instance, public framework::after_re
 
     RigTextures* rigs() { return rigs_.get(); }
 
-    int game_ended = 0;
-    int level_end = 0;
+    bool game_ended = false;
+    bool level_end = false;
     double pan_start = -1;
     double pan_end = -1;
     int pan_counter = -1;

@@ -21,7 +21,7 @@ std::optional<framework::Box> battle_control::touch_box() const {
 }
 
 bool battle_control::controls_live() const {
-    return state_->cart_inited == 1 && state_->boss_camera_move == 0;
+    return state_->cart_inited && !state_->boss_camera_move;
 }
 
 battle::skeleton* battle_control::commander() const {

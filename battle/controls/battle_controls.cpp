@@ -15,6 +15,7 @@
 #include "engine/files/saved_map.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 
 namespace battle {
@@ -74,7 +75,7 @@ std::vector<skeleton_skill_btn*> create_skill_btns(engine::World& world, BattleS
 }
 
 void connect_commander(engine::World& world, skeleton& commander, const engine::SavedMap& sk_stats) {
-    double m = sk_stats.number("magic", 1);
+    double m = framework::keys::stat_magic.get(sk_stats);
     // Trained points start at 1, as in the commander's stats.
     if (!std::isfinite(m) || m < 1) {
         engine::log_once(engine::LogLevel::warning, "sk_stats magic is unusable: the heal uses 1");

@@ -83,7 +83,7 @@ LevelBuild load_level_game(engine::World& world, BattleState& state, const frame
         } else if (e.type == "boss") {
             const boss* b = create_boss(world, state, e.xx, e.yy, cur_lvl);
             if (!b) continue;
-            build.boss = Point{e.xx, e.yy};
+            build.boss = engine::PointD{e.xx, e.yy};
             build.boss_kind = b->type;
             build.boss_id = b->id();
         } else if (state.enemy_unit_config && state.enemy_unit_config->count(e.type)) {

@@ -15,7 +15,7 @@ struct BattleState;
 
 struct LevelBuild {
     // Where the level's boss stands; none when the level has no boss or no boss kind fits it.
-    std::optional<Point> boss;
+    std::optional<engine::PointD> boss;
     std::string boss_kind;
     engine::InstanceId boss_id = engine::none;
     int walls = 0;

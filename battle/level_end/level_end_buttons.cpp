@@ -7,6 +7,7 @@
 #include "engine/gfx/skeleton_gfx.h"
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_instance.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/state.h"
@@ -22,7 +23,7 @@ constexpr double kBadgeInset = 10;
 constexpr std::uint32_t kBlack = 0x000000;
 
 bool last_level_won(const framework::FrameworkState& fw) {
-    return fw.user_params.number("cur_lvl", 0) >= static_cast<double>(fw.level_settings.size());
+    return framework::keys::cur_lvl.get(fw) >= static_cast<double>(fw.level_settings.size());
 }
 
 void go(engine::World& world, int target) {
@@ -104,7 +105,7 @@ void lvl_end_army_btn::draw() {
     btn::draw();
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
-    if (!r || !fw || fw->mark_new.number("unit", 0) == 0 || !r->image_exists(sprite_index)) return;
+    if (!r || !fw || framework::keys::new_unit.get(*fw) == 0 || !r->image_exists(sprite_index)) return;
     const std::int64_t badge = fw->sprites.image("spr_new");
     if (badge < 0 || !r->image_exists(badge)) return;
     const engine::PointD o = r->origin(sprite_index);

@@ -16,6 +16,7 @@ namespace battle {
 namespace {
 
 constexpr double kPopupOkBelow = 150;
+constexpr double kPopupShade = 0.6;
 // Clear of the "Lvl N" line under the banner, which the popup would otherwise cover.
 constexpr double kPopupPlateAbove = 126;
 constexpr double kBarBelow = 42;
@@ -67,6 +68,12 @@ void lvl_end_new_unit::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::SpriteCache* sprites = sprites_of(world());
     if (!r || !sprites) return;
+    // The level end behind the popup is shaded, so that its lines do not read through the figure.
+    if (const framework::FrameworkState* fw = framework::scene_state(world())) {
+        const framework::ViewGlobals& v = fw->view;
+        r->draw_rect(v.view_x, v.view_y, v.view_x + v.game_width, v.view_y + v.game_height, engine::kBlack,
+                     kPopupShade);
+    }
     draw_centred(*r, sprites->image("new_unit_glow"), x, y);
     draw_centred(*r, sprite_index, x, y);
     draw_centred(*r, sprites->image("new_unit_text_dark"), x, y - kPopupPlateAbove);

@@ -20,6 +20,7 @@
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
@@ -28,6 +29,7 @@ namespace battle {
 namespace {
 
 using framework::Saved;
+namespace keys = framework::keys;
 
 constexpr double kIconSpacing = 120;
 // Half of Home plus half of Next (both at 1.2), and a little air beside each.
@@ -36,20 +38,12 @@ constexpr int kSmallIconLabelSize = 22;
 constexpr double kCoinGap = 8;
 constexpr double kItemScale = 0.67;
 constexpr double kTitleAboveGrob = 135;
+constexpr double kItemLabelAbove = 62;
+constexpr double kDefeatSideX = 235;
+constexpr double kDefeatLineBelow = 45;
 // The corner buttons, at 1.2 scale, stand this far in from the screen's sides: clear of the edge,
 // with room for the army button's "new" badge that sticks out past its corner.
 constexpr double kCornerInset = 100;
-
-bool listed(const engine::SavedList& list, const std::string& v) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const engine::SavedValue& e) { return e.is_string() && e.string() == v; });
-}
-
-// Reads a list of the map, or starts one.
-engine::SavedList& list_of(engine::SavedMap& map, const char* key) {
-    if (!map.has(key)) map.set(key, engine::SavedList{});
-    return map.get_mut(key)->list_mut();
-}
 
 double view_left(const framework::FrameworkState& fw) {
     return fw.view.view_x;
@@ -143,8 +137,7 @@ void lvl_end_ctrl::user(int message) {
 
 void lvl_end_ctrl::results(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
-    engine::SavedMap& up = fw.user_params;
-    const int l0 = get_skeleton_lvl(fw.skeleton_lvl_xp, up.number("skeleton_xp", 0));
+    const int l0 = get_skeleton_lvl(fw.skeleton_lvl_xp, keys::skeleton_xp.get(fw));
     const double total = damage_total(strct_unit_damage);
     if (!std::isfinite(xp_pool) || xp_pool < 0) {
         engine::log_error("experience pool " + std::to_string(xp_pool) +
@@ -154,7 +147,7 @@ void lvl_end_ctrl::results(framework::Game& game) {
     if (win) xp_pool *= 2;
     add_xp = xp_share(xp_pool, strct_unit_damage, "skeleton", total);
 
-    const int cur_lvl = static_cast<int>(up.number("cur_lvl", 0));
+    const int cur_lvl = static_cast<int>(keys::cur_lvl.get(fw));
     framework::level_rewards rewards;
     if (cur_lvl >= 0 && static_cast<std::size_t>(cur_lvl) < fw.level_settings.size()) {
         rewards = fw.level_settings[static_cast<std::size_t>(cur_lvl)].rewards;
@@ -169,11 +162,10 @@ void lvl_end_ctrl::results(framework::Game& game) {
     else
         defeat(game, cur_lvl, rewards);
 
-    up.set("money", up.number("money", 0) + add_gold);
-    up.set("crystals", up.number("crystals", 0) + add_crystals);
-    up.set("skeleton_xp", up.number("skeleton_xp", 0) + add_xp);
-    const int gained = get_skeleton_lvl(fw.skeleton_lvl_xp, up.number("skeleton_xp", 0)) - l0;
-    up.set("upgr_points", up.number("upgr_points", 0) + gained);
+    keys::money.add(fw, add_gold);
+    keys::crystals.add(fw, add_crystals);
+    const double xp = keys::skeleton_xp.add(fw, add_xp);
+    keys::upgr_points.add(fw, get_skeleton_lvl(fw.skeleton_lvl_xp, xp) - l0);
 
     pay_units(game, total);
     camera_home();
@@ -186,7 +178,6 @@ void lvl_end_ctrl::results(framework::Game& game) {
 
 void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::level_rewards& rewards) {
     framework::FrameworkState& fw = game.fw;
-    engine::SavedMap& up = fw.user_params;
     const int levels = static_cast<int>(fw.level_settings.size());
     fw.sm.play("victory_sound");
 
@@ -194,23 +185,23 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
         idx_item = rewards.win_item;
         fw.sprites.loadSprite(std::string(assets::kSprEquipFrame), "spr_equip_frame");
         fw.sprites.loadSprite(std::string(assets::kSprEquipItems), "spr_equip_items2");
-        list_of(up, "inventory").emplace_back(idx_item);
-        fw.mark_new.set("item", 1);
-        ++badge_saves_;
+        keys::inventory.edit(fw).emplace_back(idx_item);
+        framework::keys::new_item.set(fw, 1);
+        badge_ = true;
     } else if (rewards.win_item != -1) {
         engine::log_warning("level " + std::to_string(cur_lvl + 1) + " names item " +
                             std::to_string(rewards.win_item) + ", which is not in the item pool; no item");
     }
 
     if (cur_lvl < 2)
-        add_xp =
-            std::max(add_xp, get_sk_lvl_xp(fw.skeleton_lvl_xp, cur_lvl + 1) - up.number("skeleton_xp", 0));
+        add_xp = std::max(add_xp, get_sk_lvl_xp(fw.skeleton_lvl_xp, cur_lvl + 1) - keys::skeleton_xp.get(fw));
 
     const double cx = x;
     const double right = view_left(fw) + fw.view.game_width;
     const double bottom = view_top(fw) + fw.view.game_height;
     if (cur_lvl < levels - 1) {
-        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 200, kLevelEndButtonDepth);
+        // clear of the triple-reward button above it at the shortest window
+        auto* army = world().create<lvl_end_army_btn>(right - kCornerInset, bottom - 195, kLevelEndButtonDepth);
         army->image_xscale = army->image_yscale = 1.2;
     }
 
@@ -242,27 +233,21 @@ void lvl_end_ctrl::victory(framework::Game& game, int cur_lvl, const framework::
 
     // The last level won leaves cur_lvl at the level count, which the world map reads as the
     // game completed; it never goes beyond.
-    up.set("cur_lvl", std::min(cur_lvl + 1, std::max(levels, 0)));
+    keys::cur_lvl.set(fw, std::min(cur_lvl + 1, std::max(levels, 0)));
 }
 
-// Saved only once every change is made, and user_params last: it is the file that records the
-// level as won, so a run stopped between two saves keeps either the battle unplayed or the win
-// with all its pay. units_xp goes first because a second file cannot be replaced together with
-// it; stopped between the two, the units keep experience the battle can pay once more, and nothing
-// is lost.
+// Saved only once every change is made. user_params is the price: it records the level as won,
+// so a run stopped before it keeps the battle unplayed, with experience it can pay once more.
 void lvl_end_ctrl::save_results(framework::Game& game) {
-    for (int i = 0; i < badge_saves_; ++i) framework::save(game, Saved::mark_new);
-    framework::save(game, Saved::units_xp);
-    framework::save(game, Saved::user_params);
+    framework::save_change(game, {Saved::units_xp}, {Saved::user_params}, badge_);
 }
 
 void lvl_end_ctrl::grant_unit(framework::Game& game, const std::string& type) {
     framework::FrameworkState& fw = game.fw;
-    engine::SavedMap& up = fw.user_params;
-    if (listed(up.list("avail_units"), type) || listed(up.list("trial_units"), type)) return;
-    list_of(up, "avail_units").emplace_back(type);
-    fw.mark_new.set("unit", 1);
-    ++badge_saves_;
+    if (keys::avail_units.holds(fw, type) || keys::trial_units.holds(fw, type)) return;
+    keys::avail_units.edit(fw).emplace_back(type);
+    framework::keys::new_unit.set(fw, 1);
+    badge_ = true;
     // Each popup lies over the one before, backdrop and all, so the OK seen is the OK pressed.
     const int depth = kPopupDepth - 2 * world().count<lvl_end_new_unit>();
     auto* popup = world().create<lvl_end_new_unit>(x, y, depth);
@@ -304,10 +289,10 @@ void lvl_end_ctrl::pay_units(framework::Game& game, double total) {
         paid.push_back(type);
         const auto row_it = fw.unit_lvl_xp.find(type);
         const std::vector<double>& row = row_it == fw.unit_lvl_xp.end() ? kNoRow : row_it->second;
-        const double before = fw.units_xp.number(type, 0);
-        double after = before;
-        if (strct_unit_damage.count(type)) after += xp_share(xp_pool, strct_unit_damage, type, total);
-        fw.units_xp.set(type, after);
+        const double before = keys::units_xp.get(fw, type);
+        const double share =
+            strct_unit_damage.count(type) ? xp_share(xp_pool, strct_unit_damage, type, total) : 0;
+        const double after = keys::units_xp.add(fw, type, share);
         if (!win) continue;
         const UnitBar bar = unit_bar(row, before, after);
         auto* icon = world().create<lvl_end_unit_icon>(
@@ -328,16 +313,14 @@ void lvl_end_ctrl::pay_units(framework::Game& game, double total) {
 
 void lvl_end_ctrl::end_trials(framework::Game& game) {
     framework::FrameworkState& fw = game.fw;
-    engine::SavedMap& up = fw.user_params;
-    const engine::SavedList owned = up.list("avail_units");
-    for (const engine::SavedValue& v : up.list("trial_units")) {
+    for (const engine::SavedValue& v : keys::trial_units.get(fw)) {
         if (!v.is_string()) continue;
         // A kind that is also owned stays in the army.
-        if (listed(owned, v.string())) continue;
+        if (keys::avail_units.holds(fw, v)) continue;
         auto it = std::find(fw.selected_units.begin(), fw.selected_units.end(), v.string());
         if (it != fw.selected_units.end()) fw.selected_units.erase(it);
     }
-    up.set("trial_units", engine::SavedList{});
+    keys::trial_units.set(fw, engine::SavedList{});
 }
 
 void lvl_end_ctrl::camera_home() {
@@ -371,9 +354,8 @@ void lvl_end_ctrl::triple_reward(framework::Game& game) {
         return;
     }
     tripled_ = true;
-    engine::SavedMap& up = game.fw.user_params;
-    up.set("money", up.number("money", 0) + 2 * add_gold);
-    up.set("crystals", up.number("crystals", 0) + 2 * add_crystals);
+    keys::money.add(game.fw, 2 * add_gold);
+    keys::crystals.add(game.fw, 2 * add_crystals);
     framework::save(game, Saved::user_params);
     make_amount_lines(3 * add_gold, 3 * add_crystals, true);
     game.fw.sm.play("snd_reward");
@@ -429,7 +411,8 @@ void lvl_end_ctrl::draw_victory(engine::Renderer& r, const framework::Game& game
                          kItemScale);
         draw_strip_frame(r, sprites.image("spr_equip_items2"), assets::kSprEquipItemsFrames, idx_item, ix, iy,
                          kItemScale);
-        draw_centred(r, new_item_text.image, ix, iy + 65);
+        // its label above it: below, it would run into the experience line beside
+        draw_centred(r, new_item_text.image, ix, iy - kItemLabelAbove);
     }
     draw_centred(r, exp_text.image, x - 400, y + 40);
 }
@@ -443,9 +426,11 @@ void lvl_end_ctrl::draw_defeat(engine::Renderer& r, const framework::Game& game)
     } else {
         draw_centred(r, title.image, x, y - kTitleAboveGrob);
     }
+    // Experience and money each on a side of the stone, clear of its writing and of each other.
+    draw_centred(r, exp_text.image, x - kDefeatSideX, y + kDefeatLineBelow);
     if (money_text.image < 0) return;
-    const std::int64_t coin = game.fw.sprites.image("lvl_win_coin");
-    draw_row(r, {{exp_text.image, 1}, {money_text.image, 1}, {coin, 0.5}}, x, y + 95);
+    draw_row(r, {{money_text.image, 1}, {game.fw.sprites.image("lvl_win_coin"), 1}}, x + kDefeatSideX,
+             y + kDefeatLineBelow);
 }
 
 }  // namespace battle

@@ -71,7 +71,7 @@ class lvl_end_ctrl final : public engine::Instance, public framework::reward_mul
     void draw_victory(engine::Renderer& r, const framework::Game& game);
     void draw_defeat(engine::Renderer& r, const framework::Game& game);
 
-    int badge_saves_ = 0;  // mark_new is saved once for each gain that set a badge
+    bool badge_ = false;  // a gain set a "new" badge, so mark_new is saved
     bool paid_ = false;
     bool tripled_ = false;
 };

@@ -8,7 +8,6 @@
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
-#include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
@@ -46,7 +45,7 @@ void archer_arrow::create() {
     }
 }
 
-Point archer_arrow::point_at(double u) const {
+engine::PointD archer_arrow::point_at(double u) const {
     const double a = (1 - u) * (1 - u), b = 2 * (1 - u) * u, c = u * u;
     return {a * x1 + b * x2 + c * x3, a * y1 + b * y2 + c * y3};
 }
@@ -58,7 +57,7 @@ void archer_arrow::turn_toward(double px, double py) {
 }
 
 void archer_arrow::user(int message) {
-    if (message != 0 || inited) return;
+    if (message != kArrowLaunchMessage || inited) return;
     const auto* tg = world().get<BattleTarget>(shot.target);
     if (!tg) {
         world().destroy(id());
@@ -77,7 +76,7 @@ void archer_arrow::user(int message) {
     x2 = x1 + (tg->x < x ? -dx : dx) / 2;
     y2 = y3 - 30 * (dx + dy) / 100;
     inc = move_speed / (dx + dy);
-    const Point next = point_at(inc);
+    const engine::PointD next = point_at(inc);
     turn_toward(next.x, next.y);
     inited = 1;
 }
@@ -96,7 +95,7 @@ void archer_arrow::step() {
         return;
     }
     t += inc;
-    const Point p = point_at(t);
+    const engine::PointD p = point_at(t);
     if (t < 1) turn_toward(p.x, p.y);
     x = p.x;
     y = p.y;
@@ -106,15 +105,15 @@ void archer_arrow::step() {
 bool archer_arrow::hit_something() {
     BattleState& s = *state_;
     // Opposing units first: whoever stands in the way takes it, not only the target.
-    auto meets = [&](const unit& u) {
+    auto meets = [&](const BattleTarget& u) {
         return u.alive() && !u.destroyed && u.is_ally != shot.is_ally &&
                within(u.x, u.y - 50, x, y, kUnitReach);
     };
-    unit* hit = nullptr;
+    BattleTarget* hit = nullptr;
     if (s.boss_camera_move) {
         // The strips stay empty while the camera pans to the boss; arrows in flight still meet units.
-        for (unit* u : world().each<unit>())
-            if (meets(*u)) {
+        for (BattleTarget* u : world().each<BattleTarget>())
+            if (u->kind == TargetKind::unit && meets(*u)) {
                 hit = u;
                 break;
             }
@@ -123,7 +122,7 @@ bool archer_arrow::hit_something() {
         const int r = region_of(x, s.reg_cnt);
         const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
         for (int i = std::max(0, r - 1); i <= last && !hit; ++i)
-            for (unit* u : side[static_cast<std::size_t>(i)])
+            for (BattleTarget* u : side[static_cast<std::size_t>(i)])
                 if (meets(*u)) {
                     hit = u;
                     break;

@@ -6,7 +6,9 @@
 namespace battle {
 
 struct BattleState;
-struct Point;
+
+// Sent by the shooter once the arrow's fields are set.
+inline constexpr int kArrowLaunchMessage = 0;
 
 // The arrow of archers and the scarecrow's spittle: a quadratic Bezier from the shooter over a
 // control point above the target, hitting the first opposing unit it meets.
@@ -17,7 +19,7 @@ class archer_arrow final : public engine::Instance {
     archer_arrow(BattleState& state, Shot shot, Look look = Look::arrow);
 
     void create() override;
-    // 0: launch toward the target.
+    // The launch message: toward the target.
     void user(int message) override;
     void step() override;
     void draw() override;
@@ -34,7 +36,7 @@ class archer_arrow final : public engine::Instance {
     int destroyed = 0;
 
     // The curve's point at parameter u.
-    Point point_at(double u) const;
+    engine::PointD point_at(double u) const;
 
   private:
     void turn_toward(double px, double py);

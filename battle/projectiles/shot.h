@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 
 namespace battle {
 

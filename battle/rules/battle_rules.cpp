@@ -7,6 +7,7 @@
 
 #include "battle/rules/levels.h"
 #include "engine/core/time.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/state.h"
 
 namespace battle {
@@ -16,7 +17,7 @@ double get_unit_cd_factor(int squads_cnt, int max_squad_cnt) {
 }
 
 double get_unit_cd_factor(const framework::FrameworkState& fw, std::string_view type) {
-    const int cnt = static_cast<int>(fw.squads_cnt.number(type, 1));
+    const int cnt = static_cast<int>(framework::keys::squads_cnt.get(fw, type));
     return get_unit_cd_factor(cnt, get_max_squad_cnt(type));
 }
 
@@ -27,17 +28,25 @@ int card_cooldown_frames(double seconds, double factor) {
 }
 
 double spawn_card_x(double centre_x, int n, int i) {
-    return centre_x - n * 90.0 / 2 + 32 + 50 + 90.0 * i;
+    // The row's middle stands 37 right of centre_x; cards a width and their badge's overhang apart.
+    return centre_x + 37 - (n - 1) * kCardSpacing / 2 + kCardSpacing * i;
 }
 
 CardRow fit_card_row(double centre_x, int n, double card_w, double left, double right) {
-    constexpr double kSpacing = 90;
-    CardRow row{spawn_card_x(centre_x, n, 0), kSpacing, 1};
+    CardRow row{spawn_card_x(centre_x, n, 0), kCardSpacing, 1};
     if (n <= 0) return row;
     const double last = spawn_card_x(centre_x, n, n - 1);
     if (row.first_x - card_w / 2 >= left && last + card_w / 2 <= right) return row;
-    row.scale = std::clamp((right - left) / ((n - 1) * kSpacing + card_w), 0.0, 1.0);
-    row.spacing = kSpacing * row.scale;
+    // Closer first, down to a card and a little air (a badge may then reach over its neighbour's
+    // corner), then smaller, so that a long row keeps its cards as large as it can.
+    const double room = std::max(0.0, right - left);
+    const double close = n > 1 ? (room - card_w) / (n - 1) : kCardSpacing;
+    if (close >= kCardCloseSpacing) {
+        row.spacing = std::min(kCardSpacing, close);
+    } else {
+        row.scale = std::clamp(room / ((n - 1) * kCardCloseSpacing + card_w), 0.0, 1.0);
+        row.spacing = kCardCloseSpacing * row.scale;
+    }
     const double half = card_w * row.scale / 2;
     const double span = (n - 1) * row.spacing;
     row.first_x = std::clamp(row.first_x, left + half, std::max(left + half, right - half - span));

@@ -25,9 +25,14 @@ double spawn_card_x(double centre_x, int n, int i);
 
 // The card row between the joystick and the attack button (card edges left..right, in scene
 // units): the row above where it fits; slid, then made smaller, only as far as it must.
+// Between two cards' middles: a card (110) and the squad badge that stands out past its corner,
+// turned up to 5 degrees, with air between.
+inline constexpr double kCardSpacing = 132;
+// The closest a row that does not fit packs its cards: apart, their badges aside.
+inline constexpr double kCardCloseSpacing = 116;
 struct CardRow {
     double first_x = 0;
-    double spacing = 90;
+    double spacing = kCardSpacing;
     double scale = 1;
 };
 CardRow fit_card_row(double centre_x, int n, double card_w, double left, double right);

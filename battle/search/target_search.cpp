@@ -7,7 +7,6 @@
 
 #include "battle/constructions/construction.h"
 #include "battle/state/battle_state.h"
-#include "battle/units/unit.h"
 #include "engine/core/world.h"
 #include "framework/touch/helpers.h"
 
@@ -28,7 +27,7 @@ bool standing_blocker(const construction& c) {
 }
 
 // Inlined: the search calls it once for nearly every candidate.
-[[gnu::always_inline]] inline bool box_hides(const Bounds& b, double cx, double cy, double qx, double qy) {
+[[gnu::always_inline]] inline bool box_hides(const Box& b, double cx, double cy, double qx, double qy) {
     if (!framework::between(b.right, cx, qx)) return false;
     const double k3x = qx - cx, k3y = qy - cy;
     const int s1 = angle_sign(b.left - cx, b.top - cy, k3x, k3y);
@@ -38,17 +37,17 @@ bool standing_blocker(const construction& c) {
 
 // The outlines that hide sight, by right edge. Sorted once a frame; a search only checks that no
 // construction's outline or standing has changed since.
-bool same_box(const Bounds& a, const Bounds& b) {
+bool same_box(const Box& a, const Box& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-const std::vector<Bounds>& sight_boxes(BattleState& state) {
+const std::vector<Box>& sight_boxes(BattleState& state) {
     std::size_t n = 0;
     bool same = true;
     for (const auto* list : {&state.walls, &state.towers})
         for (const construction* c : *list) {
             if (same && n < state.sight_sources.size()) {
-                const std::optional<Bounds>& was = state.sight_sources[n];
+                const std::optional<Box>& was = state.sight_sources[n];
                 same = standing_blocker(*c) ? was && same_box(*was, *c->bounds) : !was;
             } else {
                 same = false;
@@ -64,7 +63,7 @@ const std::vector<Bounds>& sight_boxes(BattleState& state) {
             if (state.sight_sources.back()) state.sight_boxes.push_back(*state.sight_sources.back());
         }
     std::sort(state.sight_boxes.begin(), state.sight_boxes.end(),
-              [](const Bounds& a, const Bounds& b) { return a.right < b.right; });
+              [](const Box& a, const Box& b) { return a.right < b.right; });
     return state.sight_boxes;
 }
 
@@ -73,24 +72,24 @@ const std::vector<Bounds>& sight_boxes(BattleState& state) {
 // the first box beyond C.
 class SightTest {
   public:
-    SightTest(const std::vector<Bounds>& boxes, double qx, double qy) : qx_(qx), qy_(qy) {
+    SightTest(const std::vector<Box>& boxes, double qx, double qy) : qx_(qx), qy_(qy) {
         const auto at = [&](double v) {
             return std::lower_bound(boxes.begin(), boxes.end(), v,
-                                    [](const Bounds& b, double w) { return b.right < w; });
+                                    [](const Box& b, double w) { return b.right < w; });
         };
         begin_ = boxes.data();
         end_ = begin_ + boxes.size();
         right_of_q_ = begin_ + (at(qx) - boxes.begin());
         const auto past_q = std::upper_bound(boxes.begin(), boxes.end(), qx,
-                                             [](double w, const Bounds& b) { return w < b.right; });
+                                             [](double w, const Box& b) { return w < b.right; });
         left_end_ = begin_ + (past_q - boxes.begin());
     }
     bool hidden(double cx, double cy) const {
         if (cx >= qx_) {
-            for (const Bounds* b = right_of_q_; b != end_ && b->right <= cx; ++b)
+            for (const Box* b = right_of_q_; b != end_ && b->right <= cx; ++b)
                 if (box_hides(*b, cx, cy, qx_, qy_)) return true;
         } else {
-            for (const Bounds* b = left_end_; b != begin_ && b[-1].right >= cx;)
+            for (const Box* b = left_end_; b != begin_ && b[-1].right >= cx;)
                 if (box_hides(*--b, cx, cy, qx_, qy_)) return true;
         }
         return false;
@@ -98,10 +97,10 @@ class SightTest {
 
   private:
     double qx_, qy_;
-    const Bounds* begin_;
-    const Bounds* end_;
-    const Bounds* right_of_q_;  // the first box with right >= qx
-    const Bounds* left_end_;    // one past the last box with right <= qx
+    const Box* begin_;
+    const Box* end_;
+    const Box* right_of_q_;  // the first box with right >= qx
+    const Box* left_end_;    // one past the last box with right <= qx
 };
 
 // The slot a searcher would take: the first free one, or the first at all without need_free_slot.
@@ -135,18 +134,17 @@ void refill_regions(BattleState& state, const engine::World& world) {
             auto* c = static_cast<construction*>(t);
             (c->is_tower ? state.towers : state.walls).push_back(c);
         } else if (t->kind == TargetKind::unit && file_units && !t->destroyed) {
-            auto* u = static_cast<unit*>(t);
-            const int side = u->is_ally ? 1 : 0;
-            const auto r = static_cast<std::size_t>(region_of(u->x, state.reg_cnt));
-            state.arr_regions[side][r].push_back(u);
-            u->filed_free_slots = &state.free_slot_units[side][r];
-            if (u->first_free_slot() >= 0) ++*u->filed_free_slots;
+            const int side = t->is_ally ? 1 : 0;
+            const auto r = static_cast<std::size_t>(region_of(t->x, state.reg_cnt));
+            state.arr_regions[side][r].push_back(t);
+            t->filed_free_slots = &state.free_slot_units[side][r];
+            if (t->first_free_slot() >= 0) ++*t->filed_free_slots;
         }
     }
     sight_boxes(state);
 }
 
-BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
+BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
     BattleState& state = s.state();
     if (state.boss_camera_move) return nullptr;
     BattleTarget* best = nullptr;
@@ -181,7 +179,7 @@ BattleTarget* find_nearest_enemy(const unit& s, const SearchFlags& f) {
         if (f.need_free_slot && static_cast<std::size_t>(i) < free_slots.size() &&
             free_slots[static_cast<std::size_t>(i)] == 0)
             continue;
-        for (unit* c : side[static_cast<std::size_t>(i)]) {
+        for (BattleTarget* c : side[static_cast<std::size_t>(i)]) {
             // The tests are all pure, so their order is free: first those that read no more than
             // the position, as behind a wall most candidates fail them and the unit's other
             // fields are never fetched.

@@ -8,7 +8,6 @@ namespace battle {
 
 struct BattleState;
 class BattleTarget;
-class unit;
 
 struct SearchFlags {
     bool unmounted_only = false;
@@ -28,7 +27,7 @@ int region_of(double x, int reg_cnt);
 void refill_regions(BattleState& state, const engine::World& world);
 
 // The nearest opposing unit, tower (allies) or commander (enemies) that passes the flags.
-BattleTarget* find_nearest_enemy(const unit& searcher, const SearchFlags& flags = {});
+BattleTarget* find_nearest_enemy(const BattleTarget& searcher, const SearchFlags& flags = {});
 
 // True when a standing wall or solid tower hides C from Q.
 bool check_collision_wall(BattleState& state, double cx, double cy, double qx, double qy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace battle {
@@ -36,5 +37,20 @@ inline SoundId play_capped(SoundPlayer* sm, std::string_view name) {
     if (!sm || sm->get_play_cnt(name) >= kMaxSameSound) return kNoSound;
     return sm->play(name, 0, false);
 }
+
+// A fighter kind's blows share a smaller budget than the cap on one name, so that in a crowd the
+// blows stay countable and leave the music room; each blow plays one of a few takes of its sound.
+inline constexpr int kMaxHitsPerKind = 2;
+inline constexpr int kHitTakes = 3;
+// The attacks a kind may have ("attack_1", "attack_2").
+inline constexpr int kMaxAttackSounds = 2;
+
+// Take 0 is the sound's own name; take t is the name + "_t" + (t + 1).
+std::string hit_take_name(std::string_view name, int take);
+// Live blows of a kind, by its attack prefix ("snd_ally_swordsman_attack_"): every attack, every take.
+int hits_playing(const SoundPlayer& sm, std::string_view attack_prefix);
+// Attack `n` of a kind: take `take` (modulo kHitTakes), or the next take that is not sounding;
+// nothing while the kind's budget is full.
+SoundId play_hit(SoundPlayer* sm, std::string_view attack_prefix, int n, int take);
 
 }  // namespace battle

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
@@ -75,7 +75,7 @@ void skull(skeleton& c) {
         c.world().create<tovask_skull>(c.x + kSkullAhead * face, c.y - kSkullLift, kSkullDepth, c.state());
     p->damage = skull_damage(c.stats.magic);
     p->move_dir = p->mirror_x = face;
-    p->user(0);
+    p->user(kSkullLaunchMessage);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/sound/battle_sounds.h"
@@ -39,7 +39,7 @@ bool tovask_skull::already_hit(engine::InstanceId who) const {
 }
 
 void tovask_skull::user(int message) {
-    if (message != 0) return;
+    if (message != kSkullLaunchMessage) return;
     image_xscale = mirror_x;
     const auto* caster = world().get(state_->commander);
     const double from = caster ? caster->x : x - 120 * move_dir;
@@ -87,7 +87,7 @@ double tovask_skull::burst() {
     double dealt = 0;
     for (unit* u : world().each<unit>()) {
         if (u->is_ally || u->destroyed) continue;
-        const auto b = hit_box(*u);
+        const auto b = u->hit_box();
         if (!b || !box_meets_circle(*b, x, y, kSkullBurstRadius)) continue;
         if (check_collision_wall(*state_, u->x, u->y, x, y)) continue;
         const double d = damage * rnd.random_range(0.8, 1.2);
@@ -96,7 +96,7 @@ double tovask_skull::burst() {
     }
     for (construction* c : world().each<construction>()) {
         if (c->destroyed || sign(c->x - x) != move_dir) continue;
-        const auto b = hit_box(*c);
+        const auto b = c->hit_box();
         if (!b || !box_meets_circle(*b, x, y, kSkullBurstRadius)) continue;
         if (check_collision_wall(*state_, c->x, c->y, x, y)) continue;
         const double d = damage * rnd.random_range(0.8, 1.2);

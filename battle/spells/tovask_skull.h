@@ -11,6 +11,8 @@ struct BattleState;
 inline constexpr const char* kSkullRig = "main_game/skeleton/skills/tovask_effect.json";
 inline constexpr const char* kSkullRigName = "tovask_effect";
 inline constexpr double kSkullBurstRadius = 300;
+// Sent by the spell once the skull's damage and direction are set.
+inline constexpr int kSkullLaunchMessage = 0;
 
 // The skull spell's projectile: hurts what it passes, bursts at the first wall or solid tower
 // ahead or after six steps, and knocks back what the burst meets.
@@ -20,7 +22,7 @@ class tovask_skull final : public engine::Instance {
 
     void create() override;
     void step() override;
-    // 0: launch.
+    // kSkullLaunchMessage: launch.
     void user(int message) override;
     void animation_end(int track) override;
     void draw() override;

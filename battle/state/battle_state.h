@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/constructions/construction.h"
+#include "engine/core/geometry.h"
 #include "engine/core/instance.h"
 #include "framework/data/game_data.h"
 
@@ -25,26 +25,34 @@ namespace battle {
 
 class SoundPlayer;
 class RigTextures;
-class unit;
+class BattleTarget;
 class construction;
 
 inline constexpr double kRegionWidth = 900;
+
+// User messages of the battle controller.
+inline constexpr int kWinMessage = 0;
+inline constexpr int kDefeatMessage = 1;
+// The palisade fell: the camera pans to the boss.
+inline constexpr int kBossCameraMessage = 3;
+// The pan is over: the battle stands still and the boss runs off.
+inline constexpr int kBossPanDoneMessage = 4;
 
 // The battle's globals and the controller fields that units, search and constructions read and
 // write. The battle controller owns one per battle; tests and benchmarks make their own.
 struct BattleState {
     // Controller fields.
-    int cart_inited = 0;
-    int boss_camera_move = 0;
-    int game_ended = 0;
+    bool cart_inited = false;
+    bool boss_camera_move = false;
+    bool game_ended = false;
     // 1 while the camera pans to the fleeing boss.
-    int camera_move = 0;
+    bool camera_move = false;
     // The health-bar images; -1 until the controller loads them.
     std::int64_t hp_base = -1;
     std::int64_t hp_full = -1;
     // Index of the level being played.
     int cur_lvl = 0;
-    // The controller answers the commander's defeat message (user message 1).
+    // The controller: the kinds send it the messages above.
     engine::InstanceId controller = engine::none;
     std::map<std::string, double, std::less<>> strct_unit_damage{{"skeleton", 0}};
     double xp_pool = 0;
@@ -80,7 +88,7 @@ struct BattleState {
 
     // Target search: reg_cnt strips of 900 px, [side][region], side = is_ally. Rebuilt every frame.
     int reg_cnt = 1;
-    std::array<std::vector<std::vector<unit*>>, 2> arr_regions;
+    std::array<std::vector<std::vector<BattleTarget*>>, 2> arr_regions;
     // Per side and strip, how many filed units have a free slot, kept exact by claim_slot and
     // release_slot: a search that needs a free slot skips a strip with none.
     std::array<std::vector<int>, 2> free_slot_units;
@@ -89,8 +97,8 @@ struct BattleState {
     std::vector<construction*> towers;
     // The outlines that hide sight, by right edge, and what they were gathered from: each
     // construction's outline while it blocks, in list order (search/target_search.cpp).
-    std::vector<Bounds> sight_boxes;
-    std::vector<std::optional<Bounds>> sight_sources;
+    std::vector<engine::Box> sight_boxes;
+    std::vector<std::optional<engine::Box>> sight_sources;
 
     // Data: unit configs and each ally kind's level for this battle.
     const framework::UnitConfigs* ally_unit_config = nullptr;

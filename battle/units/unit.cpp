@@ -8,7 +8,7 @@
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
 #include "battle/state/rig_textures.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -59,6 +59,11 @@ void unit::play_own(const std::string& name) {
     if (in_camera) play_capped(state().sm, name);
 }
 
+void unit::play_attack_sound(int n) {
+    // Squad mates are made one after another, so their ids start them on different takes.
+    if (in_camera) play_hit(state().sm, snd_attack_, n, static_cast<int>(id() % kHitTakes) + sound_take_++);
+}
+
 // Animation ---------------------------------------------------------------------------------
 
 void unit::set_anim(std::string_view name, bool loop, double start_frame) {
@@ -92,7 +97,7 @@ BattleTarget* unit::target_instance() const {
     return target ? static_cast<BattleTarget*>(world().get(target->target)) : nullptr;
 }
 
-Point unit::standing_point() const {
+engine::PointD unit::standing_point() const {
     const BattleTarget* t = target_instance();
     if (!t) return {x, y};
     return {t->x + target->dx, t->y + target->dy};
@@ -194,6 +199,25 @@ void unit::clear_target() {
     target.reset();
 }
 
+BattleTarget* unit::target_or_search_again() {
+    BattleTarget* t = target_instance();
+    if (t && !t->destroyed) return t;
+    clear_target();
+    action = UnitState::move_find_target;
+    return nullptr;
+}
+
+void unit::walk_back_to_start(double vy) {
+    x = approach(x, start_x, move_speed);
+    y = approach(y, start_y, vy);
+    if (x == start_x && y == start_y) {
+        mirror_x = scale;
+        switch_move_anim("idle");
+    } else {
+        switch_move_anim("run");
+    }
+}
+
 void unit::release_target_slot() {
     if (BattleTarget* t = target_instance()) t->release_slot(target->slot, id());
 }
@@ -226,7 +250,7 @@ void unit::move_find_target() {
     bool waiting = false;
     bool found = false;
     if (is_ally) {
-        const Point probe{x + 1.5 * attack_dist, y};
+        const engine::PointD probe{x + 1.5 * attack_dist, y};
         for (bool towers : {false, true}) {
             construction* c = probe_construction(probe.x, probe.y, towers);
             if (!c) continue;
@@ -257,14 +281,7 @@ void unit::move_find_target() {
             x += move_speed;
             y = approach(y, start_y, move_speed / 2);
         } else {
-            x = approach(x, start_x, move_speed);
-            y = approach(y, start_y, move_speed / 2);
-            if (x == start_x && y == start_y) {
-                mirror_x = scale;
-                switch_move_anim("idle");
-            } else {
-                switch_move_anim("run");
-            }
+            walk_back_to_start(move_speed / 2);
         }
     }
     face_movement();
@@ -276,13 +293,9 @@ void unit::move_to_target() {
         action = UnitState::move_find_target;
         return;
     }
-    BattleTarget* t = target_instance();
-    if (!t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
-    const Point s = standing_point();
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
+    const engine::PointD s = standing_point();
     if (retarget_cnt <= 0 || std::hypot(s.x - x, s.y - y) > 1.2 * vision_radius) {
         retarget_cnt = engine::frames(3);
         release_target_slot();
@@ -307,12 +320,7 @@ void unit::attack() {
         const double d = x - t->x;
         if (d != 0) mirror_x = sign(d) * (is_ally ? -1 : 1) * scale;
     }
-    if (contains(anim_name(), "attack")) return;
-    if (!t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
+    if (contains(anim_name(), "attack") || !target_or_search_again()) return;
     auto* c = t->kind == TargetKind::construction ? static_cast<construction*>(t) : nullptr;
     if (c && c->is_tower && !c->is_solid && c->childs.empty()) {
         release_target_slot();
@@ -320,7 +328,7 @@ void unit::attack() {
         action = UnitState::move_find_target;
         return;
     }
-    const Point s = standing_point();
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) {
         action = UnitState::move_to_target;
         return;
@@ -335,17 +343,13 @@ void unit::attack() {
         world().random().irandom_range(1, std::max(1, get_unit_attack_cnt(unit_type, is_ally))));
     const std::string name = "attack_" + std::to_string(n);
     set_anim(name, false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 void unit::make_attack() {
-    BattleTarget* t = target_instance();
-    if (!target || !t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
-    const Point s = standing_point();
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     double h = damage * damage_ratio_for(t->unit_type);
     if (sign(t->mirror_x) != sign(mirror_x)) h *= 1.5;
@@ -361,7 +365,7 @@ void unit::take_damage(double amount, bool crit) {
     damage_move_cnt = -3;
     damage_numbers::spawn(world(), x, y - 120, amount, crit);
     cur_hp -= amount;
-    if (cur_hp <= 0) user(0);
+    if (cur_hp <= 0) user(kDeathMessage);
 }
 
 void unit::take_damage_final(double amount) {
@@ -386,7 +390,7 @@ void unit::knockback(double src_x, double src_y, double reach, double amount, bo
         // A source on the unit itself pushes along 0 degrees rather than nowhere.
         const double cx = len > 0 ? dx / len : 1;
         const double cy = len > 0 ? dy / len : 0;
-        Point k{x + reach * cx, y + reach * cy / 2};
+        engine::PointD k{x + reach * cx, y + reach * cy / 2};
         k.y = std::clamp(k.y, 210.0, 470.0);
         knockback_pnt = k;
         knockback_speed = 2 * std::hypot(k.x - x, k.y - y) / n;
@@ -398,7 +402,7 @@ void unit::knockback(double src_x, double src_y, double reach, double amount, bo
 }
 
 void unit::knockback_step() {
-    const Point k = *knockback_pnt;
+    const engine::PointD k = *knockback_pnt;
     const double dist = std::hypot(k.x - x, k.y - y);
     if (dist > knockback_speed) {
         const double vx = knockback_speed * (k.x - x) / dist;
@@ -409,7 +413,7 @@ void unit::knockback_step() {
             x += vx;
             y += vy;
         } else {
-            knockback_pnt = Point{x, y};
+            knockback_pnt = engine::PointD{x, y};
         }
     } else {
         x = k.x;
@@ -426,7 +430,14 @@ void unit::knockback_step() {
 // Death and animation ends ------------------------------------------------------------------
 
 void unit::user(int message) {
-    if (message != 0) return;
+    if (message == kTowerFellMessage) {
+        parent = engine::none;
+        y = std::clamp(y + 50, 260.0, 420.0);
+        start_y = y;
+        set_anim("kicked", false);
+        return;
+    }
+    if (message != kDeathMessage) return;
     destroyed = 1;
     cur_hp = 0;
     release_target_slot();

@@ -7,18 +7,13 @@
 #include <string_view>
 
 #include "battle/sound/battle_sounds.h"
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 
 namespace battle {
 
 class construction;
 
 enum class UnitState : std::uint8_t { go_from_cart, move_find_target, move_to_target, attack };
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
 
 // What the draw pass shows of a unit this frame.
 struct UnitLook {
@@ -66,12 +61,11 @@ class unit : public BattleTarget {
     double anim_speed() const;
 
     BattleTarget* target_instance() const;
-    Point standing_point() const;
+    engine::PointD standing_point() const;
     bool has_parent() const;
     double damage_ratio_for(std::string_view target_type) const;
     UnitLook look() const;
 
-    int is_ally = 1;
     int lvl = 0;
     double scale = 1;
     double base_img_speed = 1;
@@ -82,11 +76,9 @@ class unit : public BattleTarget {
     double attack_dist = 100;
     double damage = 10;
     std::map<std::string, double, std::less<>> damage_ratio;
-    double vision_radius = 900;
     std::optional<slot_target> target;
-    engine::InstanceId parent = engine::none;
     int retarget_cnt;
-    std::optional<Point> knockback_pnt;
+    std::optional<engine::PointD> knockback_pnt;
     double knockback_speed = 0;
     double knockback_dec = 0;
     int knockback_frames = 0;  // movement frames left
@@ -110,18 +102,26 @@ class unit : public BattleTarget {
     // Claims slot `k` of `t` and walks to the point (dx, dy) from it.
     void head_for(BattleTarget& t, int k, double dx, double dy);
     void clear_target();
+    // The target while it stands; otherwise the unit lets it go and searches again (null).
+    BattleTarget* target_or_search_again();
+    // An enemy without a target walks back to where it was placed, at vy a frame up or down, and
+    // idles there facing its own way.
+    void walk_back_to_start(double vy);
     void release_target_slot();
     void face_movement();
     void drift_into_band();
     construction* probe_construction(double px, double py, bool solid_towers) const;
     void knockback_step();
     void play_own(const std::string& name);
+    // Attack `n`'s sound, a different take than this unit's last one.
+    void play_attack_sound(int n);
     // The rig, its flash and hop, and the health bar, as the look says.
     void render(const UnitLook& l);
 
     std::string snd_walk_;
     std::string snd_death_;
     std::string snd_attack_;  // + the attack number
+    int sound_take_ = 0;
 };
 
 }  // namespace battle

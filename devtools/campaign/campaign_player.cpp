@@ -10,10 +10,10 @@
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
 #include "battle/controller/main_game_ctrl.h"
-#include "battle/controls/spawn_btn.h"
 #include "battle/controls/joystick2.h"
 #include "battle/controls/skelet_attack_btn.h"
 #include "battle/controls/skeleton_skill_btn.h"
+#include "battle/controls/spawn_btn.h"
 #include "battle/level_end/level_end_buttons.h"
 #include "battle/rules/levels.h"
 #include "battle/units/unit.h"
@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scenes.h"
 #include "framework/scenes/swap_room.h"
 #include "framework/touch/mtPool.h"
@@ -65,7 +66,9 @@ CampaignPlayer::~CampaignPlayer() = default;
 
 // Frames -------------------------------------------------------------------------------------
 
-double CampaignPlayer::saved(const char* key) const { return game_.fw.user_params.number(key, 0); }
+double CampaignPlayer::saved(const framework::NumberKey& key) const {
+    return key.get(game_.fw);
+}
 
 void CampaignPlayer::frame() { game_.world.run_frame(); }
 
@@ -191,7 +194,7 @@ void CampaignPlayer::battle_frame() {
     auto* c = w.get<battle::skeleton>(ctrl->state().commander);
     auto* stick = w.first<battle::joystick2>();
     auto* strike = w.first<battle::skelet_attack_btn>();
-    const bool live = ctrl->state().cart_inited == 1 && ctrl->state().boss_camera_move == 0;
+    const bool live = ctrl->state().cart_inited && !ctrl->state().boss_camera_move;
     if (!c || !stick || !strike || !live || c->destroyed) {
         if (walking_) release(kStickTouch);
         if (striking_) release(kStrikeTouch);
@@ -288,28 +291,32 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
     line.commander_hp = hp;
     // The level end pays and saves before its buttons come.
     leave_level_end();
-    line.money = saved("money");
-    line.crystals = saved("crystals");
+    line.money = saved(framework::keys::money);
+    line.crystals = saved(framework::keys::crystals);
     return line;
 }
 
 nlohmann::ordered_json CampaignPlayer::profile() const {
     const framework::FrameworkState& fw = game_.fw;
     nlohmann::ordered_json army = nlohmann::ordered_json::object();
-    for (const engine::SavedValue& v : fw.user_params.list("avail_units"))
+    for (const engine::SavedValue& v : framework::keys::avail_units.get(fw))
         if (v.is_string()) {
             const auto row = fw.unit_lvl_xp.find(v.string());
             const int lvl =
-                row == fw.unit_lvl_xp.end() ? 0 : battle::get_unit_lvl(row->second, fw.units_xp.number(v.string(), 0));
-            army[v.string()] = {fw.squads_cnt.number(v.string(), 1), lvl};
+                row == fw.unit_lvl_xp.end()
+                    ? 0
+                    : battle::get_unit_lvl(row->second, framework::keys::units_xp.get(fw, v.string()));
+            army[v.string()] = {framework::keys::squads_cnt.get(fw, v.string()), lvl};
         }
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const engine::SavedValue& v : fw.user_params.list("inventory"))
+    for (const engine::SavedValue& v : framework::keys::inventory.get(fw))
         if (v.is_number()) items.push_back(v.number());
     return {{"army", army},
-            {"stats", {fw.sk_stats.number("health", 0), fw.sk_stats.number("damage", 0), fw.sk_stats.number("magic", 0)}},
+            {"stats",
+             {framework::keys::stat_health.get(fw), framework::keys::stat_damage.get(fw),
+              framework::keys::stat_magic.get(fw)}},
             {"items", items},
-            {"cart", {fw.user_params.number("sel_grid_w", 3), fw.user_params.number("sel_grid_h", 3)}}};
+            {"cart", {framework::keys::sel_grid_w.get(fw), framework::keys::sel_grid_h.get(fw)}}};
 }
 
 CampaignSummary CampaignPlayer::play(std::ostream& out) {
@@ -320,7 +327,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
         return sum;
     }
     // The lines name the level the game plays: the save area must be where the run begins.
-    const int next = static_cast<int>(std::max(0.0, saved("cur_lvl"))) + 1;
+    const int next = static_cast<int>(std::max(0.0, saved(framework::keys::cur_lvl))) + 1;
     if (next != options_.first_level) {
         engine::log_error("campaign: the save area is at level " + std::to_string(next) + ", not " +
                           std::to_string(options_.first_level));
@@ -334,7 +341,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
             spend();
             std::optional<IdleBattle> idle;
             if (attempt == 1 && options_.idle_probe && level >= 2) idle = options_.idle_probe(level);
-            const double lvl_before = saved("cur_lvl");
+            const double lvl_before = saved(framework::keys::cur_lvl);
             if (!start_battle()) {
                 engine::log_error("campaign: level " + std::to_string(level) + " did not open (scene " + scene() +
                                   ")");
@@ -345,7 +352,7 @@ CampaignSummary CampaignPlayer::play(std::ostream& out) {
                                   std::to_string(battle::battle_ctrl(w)->state().cur_lvl + 1));
             BattleLine line = fight(level, attempt);
             line.idle = idle;
-            won = line.won && saved("cur_lvl") > lvl_before;
+            won = line.won && saved(framework::keys::cur_lvl) > lvl_before;
             ++sum.battles;
             sum.frames += line.frames;
             nlohmann::ordered_json j = {{"level", line.level},     {"try", line.attempt},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/saved/saved_keys.h"
 #include "framework/touch/touchable.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ class CampaignPlayer {
     };
 
     // A number of the saved user parameters (money, crystals, the level).
-    double saved(const char* key) const;
+    double saved(const framework::NumberKey& key) const;
 
     // Frames ---------------------------------------------------------------------------------
     void frame();

@@ -10,6 +10,7 @@
 #include "devtools/campaign/campaign_player.h"
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scenes.h"
 #include "progression/army_select/go_game_btn.h"
 #include "progression/army_select/sel_inv_ctrl.h"
@@ -57,11 +58,13 @@ void CampaignPlayer::train_stats() {
     for (int guard = 0; guard < 200 && progression::can_spend_point(game_.fw); ++guard) {
         std::string want;
         double lowest = 1e18;
-        for (const auto& [stat, weight] : {std::pair{"health", 2.0}, {"damage", 2.0}, {"magic", 1.0}}) {
-            const double v = game_.fw.sk_stats.number(stat, 0) / weight;
+        using framework::keys::stat_damage, framework::keys::stat_health, framework::keys::stat_magic;
+        for (const auto& [stat, weight] :
+             {std::pair{stat_health, 2.0}, {stat_damage, 2.0}, {stat_magic, 1.0}}) {
+            const double v = stat.get(game_.fw) / weight;
             if (v < lowest) {
                 lowest = v;
-                want = stat;
+                want = stat.name;
             }
         }
         progression::stats_plus_btn* b = nullptr;
@@ -77,8 +80,8 @@ void CampaignPlayer::train_stats() {
 void CampaignPlayer::buy_squads() {
     if (!tap(game_.world.first<progression::btn_squads>()) || !reach("squad_upgrade")) return;
     for (int guard = 0; guard < 60; ++guard) {
-        const double money = saved("money");
-        const double crystals = saved("crystals");
+        const double money = saved(framework::keys::money);
+        const double crystals = saved(framework::keys::crystals);
         const framework::touchable* best = nullptr;
         double best_price = 0;
         for (auto* b : game_.world.each<progression::sq_upgr_btn_buy>()) {
@@ -101,7 +104,7 @@ void CampaignPlayer::buy_squads() {
         const double before = money + crystals;
         tap(best);
         frames(14);
-        if (saved("money") + saved("crystals") == before) break;
+        if (saved(framework::keys::money) + saved(framework::keys::crystals) == before) break;
     }
     to_map();
 }
@@ -118,10 +121,10 @@ void CampaignPlayer::shop() {
         if (!best) break;
         // the lower part of the button buys
         const auto box = *best->touch_box();
-        const double spent_before = saved("money") + saved("crystals");
+        const double spent_before = saved(framework::keys::money) + saved(framework::keys::crystals);
         tap_at((box.left + box.right) / 2, box.bottom - 8);
         frames(14);
-        if (saved("money") + saved("crystals") == spent_before) break;
+        if (saved(framework::keys::money) + saved(framework::keys::crystals) == spent_before) break;
         if (auto* panel = game_.world.first<progression::item_info>()) {
             auto* equip = game_.world.get<progression::item_info_btn>(panel->btn_equip);
             auto* cont = game_.world.get<progression::item_info_btn>(panel->btn_continue);
@@ -176,15 +179,16 @@ void CampaignPlayer::spend() {
         cart_short_ = !fill_cart();
         to_map();
     }
-    const progression::CartLayout cart = progression::cart_layout(
-        {static_cast<int>(saved("sel_grid_w")), static_cast<int>(saved("sel_grid_h"))});
+    const progression::CartLayout cart =
+        progression::cart_layout({static_cast<int>(saved(framework::keys::sel_grid_w)),
+                                  static_cast<int>(saved(framework::keys::sel_grid_h))});
     saving_ = cart_short_ && cart.price.has_value();
     if (progression::army_badge_flag(fw)) buy_squads();
     bool bought = false;
     if (progression::shop_badge_flag(fw)) {
-        const std::size_t before = fw.user_params.list("inventory").size();
+        const std::size_t before = framework::keys::inventory.get(fw).size();
         shop();
-        bought = fw.user_params.list("inventory").size() != before;
+        bought = framework::keys::inventory.get(fw).size() != before;
     }
     if (bought || progression::commander_badge(fw)) equip();
 }
@@ -256,15 +260,15 @@ bool CampaignPlayer::fill_cart() {
             }
         }
         const progression::CartLayout l = cart->layout();
-        if (!l.price || *l.price > saved("money")) return false;
+        if (!l.price || *l.price > saved(framework::keys::money)) return false;
         const double strip = progression::sel_grid_size * cart->scale;
-        const double money = saved("money");
+        const double money = saved(framework::keys::money);
         if (l.row_for_sale)
             tap_at(cart->left() + strip / 2, cart->top() + progression::kCartSquare - strip / 2);
         else
             tap_at(cart->left() + progression::kCartSquare - strip / 2, cart->top() + strip / 2);
         frames(progression::kCartEaseFrames + 4);
-        if (saved("money") == money) return false;
+        if (saved(framework::keys::money) == money) return false;
         scrolled = false;
     }
     return false;

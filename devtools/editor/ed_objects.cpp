@@ -74,8 +74,8 @@ void draw_construction(const engine::Instance& inst) {
         if (!a || a->kind != engine::AttachmentKind::bounding_box || a->points.size() < 2) continue;
         const engine::Affine m = place * inst.skeleton->world_transforms()[data.slots[s].bone];
         for (std::size_t i = 0; i < a->points.size(); ++i) {
-            const engine::Vec2 p = m.apply(a->points[i]);
-            const engine::Vec2 q = m.apply(a->points[(i + 1) % a->points.size()]);
+            const engine::PointD p = m.apply(a->points[i]);
+            const engine::PointD q = m.apply(a->points[(i + 1) % a->points.size()]);
             r->draw_line(p.x, p.y, q.x, q.y, kRed);
         }
     }

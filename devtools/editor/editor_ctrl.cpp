@@ -211,10 +211,16 @@ bool editor_ctrl::save() {
     if (!store_units()) return false;
     framework::Game* g = editor_game(world());
     framework::level_record& rec = g->fw.level_settings[static_cast<std::size_t>(edit_lvl)];
-    if (std::none_of(rec.units.begin(), rec.units.end(),
-                     [](const framework::placement_entry& e) { return e.type == "boss"; }))
-        show_message(world(), "editor: level " + std::to_string(edit_lvl) +
-                                  " has no boss; it is saved, but the battle cannot be won");
+    // Each is saved as it is, so no edit is lost; the message says what the game will make of it.
+    const std::string level = "editor: level " + std::to_string(edit_lvl);
+    const auto bosses = std::count_if(rec.units.begin(), rec.units.end(),
+                                      [](const framework::placement_entry& e) { return e.type == "boss"; });
+    if (bosses == 0) show_message(world(), level + " has no boss; it is saved, but the battle cannot be won");
+    if (bosses > 1)
+        show_message(world(), level + " has " + std::to_string(bosses) +
+                                  " boss markers; it is saved, but the game refuses a level without exactly one");
+    if (rec.backgrounds.empty())
+        show_message(world(), level + " has no backgrounds; it is saved, but its battle will not open");
     if (auto* tb = world().first<ed_timer_btn>()) rec.time = tb->time;
     // The strip edits the record's own backgrounds list: it is in the record already.
     return write_level_file(*g);

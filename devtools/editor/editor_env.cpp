@@ -6,6 +6,7 @@
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 
 namespace devtools {
 
@@ -42,7 +43,7 @@ engine::PointD scene_to_overlay(const engine::World& world, engine::PointD p) {
 int current_level(const engine::World& world) {
     const framework::Game* g = editor_game(world);
     if (!g) return -1;
-    const double v = g->fw.user_params.number("cur_lvl", -1);
+    const double v = g->fw.user_params.number(framework::keys::cur_lvl.name, -1);
     return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(v) : -1;
 }
 

@@ -26,38 +26,35 @@ std::shared_ptr<EdParams> own_copy(const std::shared_ptr<EdParams>& p) {
     return p ? std::make_shared<EdParams>(*p) : std::make_shared<EdParams>();
 }
 
+// The type and place; with params also the level (the boss marker has neither).
+framework::placement_entry placed_entry(const ed_object& o, std::string type, bool with_params) {
+    framework::placement_entry e;
+    e.type = std::move(type);
+    e.xx = o.x;
+    e.yy = o.y;
+    if (!with_params) return e;
+    e.lvl = o.lvl;
+    e.has_params = true;
+    return e;
+}
+
 }  // namespace
 
 framework::placement_entry unit_to_struct(const ed_unit& u) {
-    framework::placement_entry e;
-    e.type = u.type;
-    e.xx = u.x;
-    e.yy = u.y;
-    if (u.is_boss()) return e;
-    e.lvl = u.lvl;
-    e.has_params = true;
+    if (u.is_boss()) return placed_entry(u, u.type, false);
+    framework::placement_entry e = placed_entry(u, u.type, true);
     e.params = unit_params(u.saved_params.get());
     return e;
 }
 
 framework::placement_entry wall_to_struct(const ed_wall& w) {
-    framework::placement_entry e;
-    e.type = "wall";
-    e.xx = w.x;
-    e.yy = w.y;
-    e.lvl = w.lvl;
-    e.has_params = true;
+    framework::placement_entry e = placed_entry(w, "wall", true);
     if (w.saved_params) e.params.health_point = w.saved_params->health_point;
     return e;
 }
 
 framework::placement_entry tower_to_struct(const ed_tower& t) {
-    framework::placement_entry e;
-    e.type = "tower";
-    e.xx = t.x;
-    e.yy = t.y;
-    e.lvl = t.lvl;
-    e.has_params = true;
+    framework::placement_entry e = placed_entry(t, "tower", true);
     if (t.saved_params) {
         e.params.health_point = t.saved_params->health_point;
         e.params.vision_add = t.saved_params->vision_add;

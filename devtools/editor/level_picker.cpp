@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 
@@ -83,7 +84,7 @@ void sel_lvl_btn::create() {
 
 void sel_lvl_btn::press() {
     if (lvl_menu_frame* f = world().first<lvl_menu_frame>()) {
-        f->user(0);
+        f->user(kWriteAndCloseMessage);
         return;
     }
     world().create<lvl_menu_frame>(world().scene().width / 2.0, world().scene().height / 2.0,
@@ -135,11 +136,11 @@ void lvl_menu_frame::global_press() {
         if (b->touch_hit(px, py)) return;
     for (const sel_lvl_btn* b : world().each<sel_lvl_btn>())
         if (b->touch_hit(px, py)) return;
-    user(0);
+    user(kWriteAndCloseMessage);
 }
 
 void lvl_menu_frame::user(int message) {
-    if (message != 0 || !alive()) return;
+    if (message != kWriteAndCloseMessage || !alive()) return;
     if (framework::Game* g = editor_game(world())) write_level_file(*g);
     for (lvl_btn* b : world().each<lvl_btn>()) world().destroy(b);
     world().destroy(id());
@@ -160,8 +161,8 @@ void lvl_btn::press() {
         chosen = static_cast<int>(g->fw.level_settings.size()) - 1;
     }
     // In memory only: the choice reaches its file with the next save of that map.
-    g->fw.user_params.set("cur_lvl", chosen);
-    if (lvl_menu_frame* f = world().first<lvl_menu_frame>()) f->user(0);
+    framework::keys::cur_lvl.set(g->fw, chosen);
+    if (lvl_menu_frame* f = world().first<lvl_menu_frame>()) f->user(kWriteAndCloseMessage);
 }
 
 void lvl_btn::draw() {

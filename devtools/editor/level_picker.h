@@ -30,12 +30,13 @@ class sel_lvl_btn final : public framework::touchable {
     void draw() override;
 };
 
+inline constexpr int kWriteAndCloseMessage = 0;
+
 class lvl_menu_frame final : public framework::touchable {
   public:
     void create() override;
     void draw() override;
     void global_press() override;
-    // 0: write the level file, then close.
     void user(int message) override;
 };
 

@@ -13,9 +13,6 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 32;
-// A crowded battle sums many sounds on the channels; each plays below its own full volume so the
-// mix stays below full scale instead of clipping.
-constexpr double kMixHeadroom = 0.45;
 
 bool safe_name(std::string_view n) {
     if (n.empty() || n.front() == '/' || n.find('\\') != std::string_view::npos ||
@@ -137,10 +134,6 @@ const Audio::Sound* Audio::load(std::string_view name) {
     log_error("sound not found: " + std::string(name));
     failed_.emplace(name);
     return nullptr;
-}
-
-bool Audio::preload(std::string_view name) {
-    return load(name) != nullptr;
 }
 
 int Audio::length_frames(std::string_view name) {
@@ -269,11 +262,6 @@ bool Audio::is_playing(std::string_view name) const {
 int Audio::count_playing(std::string_view name) const {
     return static_cast<int>(
         std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name; }));
-}
-
-std::string Audio::name_of(VoiceId id) const {
-    const Voice* v = find(id);
-    return v ? v->name : std::string();
 }
 
 std::vector<VoiceId> Audio::voices() const {

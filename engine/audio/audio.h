@@ -16,6 +16,9 @@ namespace engine {
 
 using VoiceId = std::int64_t;
 inline constexpr VoiceId kNoVoice = -1;
+// A crowded battle sums many sounds on the channels; each plays below its own full volume so the
+// mix stays below full scale instead of clipping.
+inline constexpr double kMixHeadroom = 0.45;
 
 // Sounds by name over SDL_mixer. Without an audio device (or headless) the null device keeps the same
 // bookkeeping - what plays, for how many frames, at what gain - without output, counted in frames so
@@ -31,7 +34,6 @@ class Audio {
     bool null_device() const { return null_; }
     // Names resolve to <dir>/sound/<name>.wav|.ogg, then <dir>/<name>.wav|.ogg, dirs in order.
     void add_search_dir(std::filesystem::path dir);
-    bool preload(std::string_view name);
     // Length of a loaded sound in frames; 0 when unknown.
     int length_frames(std::string_view name);
 
@@ -45,7 +47,6 @@ class Audio {
     bool is_playing(VoiceId id) const;
     bool is_playing(std::string_view name) const;
     int count_playing(std::string_view name) const;
-    std::string name_of(VoiceId id) const;
     std::vector<VoiceId> voices() const;
     // Gain 0..1, reached linearly over `ms` milliseconds of frames.
     void set_gain(VoiceId id, double gain, double ms = 0);

@@ -29,9 +29,15 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine cl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is never meant: an empty --save-dir would quietly become the home folder.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 cl.errors.push_back(a + " needs a value");
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                cl.errors.push_back(a + " needs a value, got an empty one");
+                ++i;
                 return false;
             }
             out = args[++i];

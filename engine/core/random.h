@@ -11,13 +11,9 @@ namespace engine {
 // Seedable source of chance; logic never reads the wall clock, so a run replays from its seed.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 1) : gen_(seed), seed_(seed) {}
+    explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
 
-    void seed(std::uint64_t s) {
-        seed_ = s;
-        gen_.seed(s);
-    }
-    std::uint64_t current_seed() const { return seed_; }
+    void seed(std::uint64_t s) { gen_.seed(s); }
 
     // Inclusive integer range; reversed bounds are accepted.
     long long irandom_range(long long a, long long b) {
@@ -48,7 +44,6 @@ public:
 
 private:
     std::mt19937_64 gen_;
-    std::uint64_t seed_;
 };
 
 }  // namespace engine

@@ -264,6 +264,15 @@ void Renderer::draw_rect(double x1, double y1, double x2, double y2, std::uint32
     const PointD b = transform_.apply(std::max(x1, x2), std::max(y1, y2));
     const SDL_FRect r{static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
                       static_cast<float>(std::abs(b.x - a.x)), static_cast<float>(std::abs(b.y - a.y))};
+    // a filled rectangle covers what lies under it as a picture would (a shade behind a window)
+    if (on_draw && !outline && (space_ == DrawSpace::scene || space_ == DrawSpace::overlay)) {
+        DrawnImage d;
+        d.box = {r.x, r.y, r.w, r.h};
+        d.rgb = rgb;
+        d.alpha = alpha;
+        d.space = space_;
+        on_draw(d);
+    }
     if (outline)
         SDL_RenderDrawRectF(renderer_, &r);
     else

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/files/text_file.h"
 #include "engine/gfx/renderer_internal.h"
 
 namespace engine {
@@ -593,14 +596,59 @@ PixelBuffer Renderer::read_window() {
     return out;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a string, so a PNG is whole in memory before any
+// of it reaches the disk.
+SDL_RWops* string_sink(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return static_cast<std::string*>(r->hidden.unknown.data1)->size();
+    };
+    // The stream never moves back: only where its end lies can be asked.
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_SET ? offset : end + offset) == end ? end : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+// Encoded in memory and written atomically: a full disk or a place that cannot be written leaves
+// whatever was there before, and the failure is reported, never a success.
 bool Renderer::save_png(const PixelBuffer& px, const std::filesystem::path& file) {
     if (px.w < 1 || px.h < 1) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        log_error("screenshot not written: " + file.string() + " is not a file");
+        return false;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(px.pixels.data()), px.w, px.h, 32,
                                                         px.w * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) log_error("screenshot not written: " + file.string() + ": " + IMG_GetError());
+    std::string png;
+    SDL_RWops* sink = s ? string_sink(png) : nullptr;
+    const bool encoded = sink && IMG_SavePNG_RW(s, sink, 1) == 0 && !png.empty();
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        log_error("screenshot not written: " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    if (write_file_atomic(file, png)) return true;
+    log_error("screenshot not written: " + file.string());
+    return false;
 }
 
 ImageId Renderer::grey_copy(ImageId id) {

@@ -43,6 +43,8 @@ struct TextInfo {
     int outline = 0;      // edge width in pixels
     std::uint32_t outline_colour = 0;
     RectD ink;            // the letters' box inside the image
+    int asked = 0;        // the size the text was asked for, before fitting
+    int style = 0;
 };
 
 // One image drawn into the game's frame: its box in frame-image pixels (rotation included).

@@ -1,11 +1,8 @@
 #pragma once
 
-namespace engine {
+#include "engine/core/geometry.h"
 
-struct PointD {
-    double x = 0;
-    double y = 0;
-};
+namespace engine {
 
 struct RectD {
     double x = 0;

@@ -67,15 +67,41 @@ std::string parse_line(std::string_view line, ScriptEvent& ev) {
 
 }  // namespace
 
+std::string script_file_problem(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (!fs::exists(st)) return file.string() + " does not exist";
+    if (fs::is_directory(st)) return file.string() + " is a folder, not a script file";
+    if (!fs::is_regular_file(st)) return file.string() + " is not a regular file";
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return file.string() + " cannot be read: " + ec.message();
+    if (size > kMaxScriptBytes)
+        return file.string() + " holds " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxScriptBytes) + " a script may";
+    return "";
+}
+
 bool InputScript::load(const std::filesystem::path& file) {
+    if (const std::string why = script_file_problem(file); !why.empty()) {
+        log_error("input script refused: " + why);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         log_error("input script not readable: " + file.string());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    parse(ss.str(), file.string());
+    // Read up to the cap and one byte more, for a file that grew after it was measured.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        log_error("input script refused: " + file.string() + " grew beyond " +
+                  std::to_string(kMaxScriptBytes) + " bytes while it was read");
+        return false;
+    }
+    parse(text, file.string());
     return true;
 }
 
@@ -131,10 +157,6 @@ std::vector<std::string> InputScript::screenshots(std::int64_t frame) const {
     for (const ScriptEvent& ev : events_)
         if (ev.frame == frame && ev.kind == ScriptEvent::Kind::screenshot) out.push_back(ev.file);
     return out;
-}
-
-std::int64_t InputScript::last_frame() const {
-    return events_.empty() ? -1 : events_.back().frame;
 }
 
 }  // namespace engine

@@ -24,8 +24,16 @@ struct ScriptEvent {
     std::string file;
 };
 
+// A script longer than this is no script the game's runs were written in; the cap keeps a file
+// with no end (a device, a growing log) from taking all memory.
+inline constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
+// Why this file cannot be a script ("" when it can): missing, not a regular file, or too long.
+std::string script_file_problem(const std::filesystem::path& file);
+
 class InputScript {
   public:
+    // A file that script_file_problem refuses is logged and leaves the script empty.
     bool load(const std::filesystem::path& file);
     void parse(std::string_view text, std::string_view source = "script");
     // Applies the events of this frame; a key is held for exactly this frame.
@@ -33,7 +41,6 @@ class InputScript {
     // Screenshots asked for at this frame, to be written once it is drawn.
     std::vector<std::string> screenshots(std::int64_t frame) const;
     const std::vector<ScriptEvent>& events() const { return events_; }
-    std::int64_t last_frame() const;
 
   private:
     std::vector<ScriptEvent> events_;

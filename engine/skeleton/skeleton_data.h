@@ -39,7 +39,7 @@ struct Attachment {
     double height = 0;
     // Region: the quad's corners in bone space (top-left, top-right, bottom-right, bottom-left).
     // Bounding box: the polygon.
-    std::vector<Vec2> points;
+    std::vector<PointD> points;
 };
 
 struct Skin {

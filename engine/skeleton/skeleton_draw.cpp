@@ -19,11 +19,11 @@ Uint8 channel(float v) {
 // fill works pixel by pixel through a generic converter and costs several times the copy.
 bool copy_as_rect(const SkeletonDrawTarget& target, SDL_Texture* texture, const SkeletonQuad& q,
                   SDL_Color color) {
-    Vec2 p[4];
+    PointD p[4];
     for (int i = 0; i < 4; ++i)
         p[i] = {q.corners[i].x * target.scale_x + target.offset_x,
                 q.corners[i].y * target.scale_y + target.offset_y};
-    const Vec2 e1{p[1].x - p[0].x, p[1].y - p[0].y}, e2{p[3].x - p[0].x, p[3].y - p[0].y};
+    const PointD e1{p[1].x - p[0].x, p[1].y - p[0].y}, e2{p[3].x - p[0].x, p[3].y - p[0].y};
     const double w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
     if (!(w > 0) || !(h > 0) || std::abs(e1.x * e2.x + e1.y * e2.y) > 1e-6 * w * h) return false;
     const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;

@@ -28,7 +28,7 @@ struct SkeletonDrawTarget {
 // top-right, bottom-right, bottom-left of the image.
 struct SkeletonQuad {
     const std::string* image = nullptr;
-    std::array<Vec2, 4> corners;
+    std::array<PointD, 4> corners;
     SkeletonColor color;
 };
 

@@ -44,7 +44,7 @@ double eval(const std::vector<ScalarKey>& keys, double t) {
     return a == 0 ? keys[i].value : keys[i].value + (keys[i + 1].value - keys[i].value) * a;
 }
 
-Vec2 eval(const std::vector<PairKey>& keys, double t) {
+PointD eval(const std::vector<PairKey>& keys, double t) {
     const std::size_t i = last_key_at(keys, t);
     const double a = segment_alpha(keys, i, t);
     if (a == 0) return {keys[i].x, keys[i].y};
@@ -198,11 +198,6 @@ void SkeletonInstance::set_speed(int track, double speed) {
     if (Track* t = track_at(track)) t->speed = std::isfinite(speed) ? std::max(0.0, speed) : 0.0;
 }
 
-bool SkeletonInstance::looping(int track) const {
-    const Track* t = track_at(track);
-    return t && t->loop;
-}
-
 bool SkeletonInstance::finished(int track) const {
     const Track* t = track_at(track);
     return t && t->finished;
@@ -299,12 +294,12 @@ void SkeletonInstance::apply_animation(const AnimationData& a, double time, std:
         BonePose& p = bones[tl.bone];
         if (!tl.rotate.empty()) p.rotation = setup.rotation + eval(tl.rotate, time);
         if (!tl.translate.empty()) {
-            const Vec2 v = eval(tl.translate, time);
+            const PointD v = eval(tl.translate, time);
             p.x = setup.x + v.x;
             p.y = setup.y + v.y;
         }
         if (!tl.scale.empty()) {
-            const Vec2 v = eval(tl.scale, time);
+            const PointD v = eval(tl.scale, time);
             p.scale_x = setup.scale_x * v.x;
             p.scale_y = setup.scale_y * v.y;
         }

@@ -88,7 +88,6 @@ class SkeletonInstance {
     double speed(int track = 0) const;
     // Animation frames per game frame; kept across animation changes. Below 0 counts as 0.
     void set_speed(int track, double speed);
-    bool looping(int track = 0) const;
     bool finished(int track = 0) const;  // a once-animation that reached its end
     bool mixing(int track = 0) const;
 
@@ -201,7 +200,7 @@ class SkeletonInstance {
     mutable std::vector<int> slots_;   // attachment name id shown per slot, -1 none
     mutable std::vector<SkeletonColor> color_;
     std::vector<int> slot_override_;
-    std::vector<std::optional<Vec2>> bone_override_;
+    std::vector<std::optional<PointD>> bone_override_;
     bool any_bone_override_ = false;
     // Scratch poses for cross-fades, kept to avoid allocating every frame.
     mutable std::vector<BonePose> mix_a_, mix_b_;

@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/core/geometry.h"
+
 namespace engine {
 
 // Skeleton space: x right, y down, rotation in degrees clockwise on screen.
 
-struct Vec2 {
-    double x = 0;
-    double y = 0;
-};
 
 struct SkeletonColor {
     float r = 1;
@@ -62,7 +60,7 @@ struct Affine {
     static Affine from_pose(const BonePose& p, double cs, double sn) {
         return {cs * p.scale_x, -sn * p.scale_y, sn * p.scale_x, cs * p.scale_y, p.x, p.y};
     }
-    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    PointD apply(PointD p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {
         return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
                 c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-void grow(SkeletonBox& box, Vec2 p) {
+void grow(SkeletonBox& box, PointD p) {
     if (box.empty) {
         box = {p.x, p.y, p.x, p.y, false};
         return;
@@ -19,10 +19,10 @@ void grow(SkeletonBox& box, Vec2 p) {
     box.bottom = std::max(box.bottom, p.y);
 }
 
-bool inside_polygon(const std::vector<Vec2>& poly, Vec2 p) {
+bool inside_polygon(const std::vector<PointD>& poly, PointD p) {
     bool in = false;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const Vec2 a = poly[i], b = poly[j];
+        const PointD a = poly[i], b = poly[j];
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
     }
     return in;
@@ -153,7 +153,7 @@ bool SkeletonInstance::set_bone_position(std::string_view bone, double x, double
         log_once(LogLevel::error, "skeleton " + data_->source + ": no bone \"" + std::string(bone) + "\"");
         return false;
     }
-    bone_override_[b] = Vec2{x, y};
+    bone_override_[b] = PointD{x, y};
     any_bone_override_ = true;
     local_[b].x = x;
     local_[b].y = y;
@@ -170,7 +170,7 @@ bool SkeletonInstance::set_bone_scene_position(std::string_view bone, const Skel
     const Affine outer = parent >= 0 ? at.transform() * world_[parent] : at.transform();
     Affine inverse;
     if (!outer.invert(inverse)) return false;
-    const Vec2 local = inverse.apply({x, y});
+    const PointD local = inverse.apply({x, y});
     return set_bone_position(bone, local.x, local.y);
 }
 
@@ -183,7 +183,7 @@ SkeletonBox SkeletonInstance::bounds(const SkeletonPlacement& at) const {
         if (!a) continue;
         const Affine m = place * world_[data_->slots[s].bone];
         SkeletonBox& box = a->kind == AttachmentKind::bounding_box ? boxes : regions;
-        for (const Vec2& p : a->points) grow(box, m.apply(p));
+        for (const PointD& p : a->points) grow(box, m.apply(p));
     }
     return boxes.empty ? regions : boxes;
 }
@@ -192,14 +192,14 @@ bool SkeletonInstance::contains(const SkeletonPlacement& at, double x, double y)
     settle();
     const Affine place = at.transform();
     bool any_box = false;
-    std::vector<Vec2> poly;
+    std::vector<PointD> poly;
     for (std::size_t s = 0; s < slots_.size(); ++s) {
         const Attachment* a = shown_attachment(static_cast<int>(s));
         if (!a || a->kind != AttachmentKind::bounding_box) continue;
         any_box = true;
         const Affine m = place * world_[data_->slots[s].bone];
         poly.clear();
-        for (const Vec2& p : a->points) poly.push_back(m.apply(p));
+        for (const PointD& p : a->points) poly.push_back(m.apply(p));
         if (inside_polygon(poly, {x, y})) return true;
     }
     return !any_box && bounds(at).contains(x, y);

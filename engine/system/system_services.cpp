@@ -49,6 +49,7 @@ bool SystemServices::open_url(std::string_view url) {
 }
 
 void SystemServices::set_power_saving(bool on) {
+    power_saving_ = on;
     if (on)
         SDL_EnableScreenSaver();
     else

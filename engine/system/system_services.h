@@ -28,6 +28,7 @@ class SystemServices {
 
     // Desktop: the screen saver and screen blanking; phones: the device's power saving.
     void set_power_saving(bool on);
+    bool power_saving() const { return power_saving_; }
     // We deliver every press as a press; this only records the wish, for the phone builds.
     void set_double_click_detection(bool on) { double_click_ = on; }
     bool double_click_detection() const { return double_click_; }
@@ -44,6 +45,7 @@ class SystemServices {
     std::string clipboard_;
     std::string last_url_;
     bool quit_ = false;
+    bool power_saving_ = true;
     bool double_click_ = true;
     std::deque<std::optional<long long>> answers_;
 };

@@ -184,10 +184,10 @@ SDL_Surface* TextRenderer::render_surface(int size, std::string_view text, int s
     return bg;
 }
 
-ImageId TextRenderer::adopt_text(SDL_Surface* s, double size, int style) {
+ImageId TextRenderer::adopt_text(SDL_Surface* s, double size, int style, int asked) {
     const ImageId id = renderer_.image_from_surface(s);
     const TextStyle& st = text_style(style);
-    renderer_.set_text_info(id, TextInfo{size, st.outline, st.outline_colour, ink_box(s)});
+    renderer_.set_text_info(id, TextInfo{size, st.outline, st.outline_colour, ink_box(s), asked, style});
     SDL_FreeSurface(s);
     return id;
 }
@@ -195,7 +195,7 @@ ImageId TextRenderer::adopt_text(SDL_Surface* s, double size, int style) {
 ImageId TextRenderer::render_text(int size, std::string_view text, int style, int max_width) {
     SDL_Surface* s = render_surface(size, text, style, max_width);
     if (!s) return renderer_.create_image(1, 1);
-    return adopt_text(s, std::clamp(size, 1, kMaxSize), style);
+    return adopt_text(s, std::clamp(size, 1, kMaxSize), style, size);
 }
 
 int TextRenderer::widest_word(int size, std::string_view text, int style) {
@@ -248,7 +248,7 @@ ImageId TextRenderer::render_text_fit(int size, std::string_view text, int style
         best = scaled_to_fit(s, box_w, box_h);
         best_size = full_h > 0 ? kMinSize * static_cast<double>(best->h) / full_h : kMinSize;
     }
-    return adopt_text(best, best_size, style);
+    return adopt_text(best, best_size, style, size);
 }
 
 std::pair<int, int> TextRenderer::measure(int size, std::string_view text, int style) {

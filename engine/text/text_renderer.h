@@ -43,7 +43,7 @@ class TextRenderer {
     _TTF_Font* font(const char* file, int size, int outline);
     SDL_Surface* render_surface(int size, std::string_view text, int style, int wrap);
     // The image of a finished surface (freed here), with what it was made of.
-    ImageId adopt_text(SDL_Surface* s, double size, int style);
+    ImageId adopt_text(SDL_Surface* s, double size, int style, int asked);
     // Width in pixels of the text's widest word (words end at spaces and newlines).
     int widest_word(int size, std::string_view text, int style);
     std::vector<std::filesystem::path> dirs_;

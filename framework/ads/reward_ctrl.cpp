@@ -6,8 +6,9 @@
 #include "engine/core/world.h"
 #include "framework/ads/mediation.h"
 #include "framework/game.h"
-#include "framework/scenes/scene_state.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
+#include "framework/scenes/scene_state.h"
 #include "framework/startup/startup.h"
 
 namespace framework {
@@ -39,8 +40,7 @@ void reward_ctrl::grant() {
         for (engine::Instance* inst : world().each<engine::Instance>())
             if (dynamic_cast<reward_multiplier_target*>(inst)) world().send(inst->id(), kLevelEndPays);
     } else if (reward_type == kCrystals15) {
-        engine::SavedMap& up = game.fw.user_params;
-        up.set("crystals", up.number("crystals", 0) + 15);
+        keys::crystals.add(game.fw, 15);
         save(game, Saved::user_params);
     } else if (const auto at = reward_type.find(kTrialPrefix); at != std::string::npos) {
         std::string type = reward_type;
@@ -54,32 +54,25 @@ void reward_ctrl::grant() {
 void reward_ctrl::grant_trial(const std::string& type) {
     Game& game = game_of(*this);
     FrameworkState& fw = game.fw;
-    if (!fw.unit_reward_cnt.has(type)) {
+    if (!keys::unit_reward_cnt.has(fw, type)) {
         dlog(game, "reward: no trial count for unit type " + type);
         return;
     }
-    const double left = fw.unit_reward_cnt.number(type, 0) - 1;
-    fw.unit_reward_cnt.set(type, left);
+    const double left = keys::unit_reward_cnt.get(fw, type) - 1;
+    keys::unit_reward_cnt.set(fw, type, left);
     if (left <= 0) {
-        const double trials = fw.unit_trial_cnt.number(type, 0) + 1;
-        fw.unit_trial_cnt.set(type, trials);
-        fw.unit_reward_cnt.set(type, std::clamp(trials + 1, 1.0, 3.0));
+        const double trials = keys::unit_trial_cnt.add(fw, type, 1);
+        keys::unit_reward_cnt.set(fw, type, std::clamp(trials + 1, 1.0, 3.0));
         // Listed once: a type in the list twice would show twice in the army reserve.
-        engine::SavedValue* list = fw.user_params.get_mut("trial_units");
-        if (!list) {
-            fw.user_params.set("trial_units", engine::SavedList{});
-            list = fw.user_params.get_mut("trial_units");
-        }
-        engine::SavedList& trial_units = list->list_mut();
+        engine::SavedList& trial_units = keys::trial_units.edit(fw);
         if (std::find(trial_units.begin(), trial_units.end(), engine::SavedValue(type)) == trial_units.end())
             trial_units.emplace_back(type);
         for (engine::Instance* inst : world().each<engine::Instance>())
             if (auto* card = dynamic_cast<unit_card_target*>(inst); card && card->card_unit_type() == type)
                 world().send(inst->id(), kCardRebuild);
     }
-    save(game, Saved::unit_trial_cnt);
-    save(game, Saved::unit_reward_cnt);
-    save(game, Saved::user_params);
+    // The trial (user_params) is the goods; the counters are what the videos watched paid.
+    save_change(game, {Saved::user_params}, {Saved::unit_trial_cnt, Saved::unit_reward_cnt});
 }
 
 bool reward_available(const engine::World& world) {

@@ -45,6 +45,7 @@ class reward_ctrl final : public engine::Instance {
 
 // A screen's reward button (a unit's trial, the shop's crystal pack). The desktop pays at once,
 // without a video; elsewhere a rewarded video must be available, and the payout waits for it.
+// A reward button's press and its look (ready, or grey with a spinner) both follow this.
 bool reward_available(const engine::World& world);
 // Pays `reward_type` now on the desktop, or has the mediator show the video that pays it.
 void ask_for_reward(engine::World& world, std::string_view reward_type);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "framework/saved/saved_state.h"
 
 namespace framework {
 namespace {
@@ -64,6 +65,16 @@ std::optional<double> checked(const json& obj, std::string_view key, Rule rule, 
 double number_or(const json& obj, std::string_view key, double fallback, Rule rule, std::string_view where,
                  bool required = true) {
     return checked(obj, key, rule, where, "; using " + show(fallback), required).value_or(fallback);
+}
+
+// A reward of the level list: a number of 0 or more, and no more than a purse can hold, since
+// what is paid is saved and an absurd amount would overflow it.
+double reward_or_zero(const json& obj, std::string_view key, std::string_view where) {
+    const double v = number_or(obj, key, 0, Rule::non_negative, where);
+    if (v <= kMaxAmount) return v;
+    fault(where,
+          std::string(key) + " = " + show(v) + " is more than a purse holds; using " + show(kMaxAmount));
+    return kMaxAmount;
 }
 
 std::optional<long long> whole(const json& v) {
@@ -285,9 +296,9 @@ level_record read_level(const json& r, const UnitConfigs& enemy, const std::stri
 
     if (auto rw = r.find("rewards"); rw != r.end() && rw->is_object()) {
         const std::string at = where + " rewards";
-        rec.rewards.win_gold = number_or(*rw, "win_gold", 0, Rule::non_negative, at);
-        rec.rewards.win_crystals = number_or(*rw, "win_crystals", 0, Rule::non_negative, at);
-        rec.rewards.lose_gold = number_or(*rw, "lose_gold", 0, Rule::non_negative, at);
+        rec.rewards.win_gold = reward_or_zero(*rw, "win_gold", at);
+        rec.rewards.win_crystals = reward_or_zero(*rw, "win_crystals", at);
+        rec.rewards.lose_gold = reward_or_zero(*rw, "lose_gold", at);
         auto item = rw->find("win_item");
         auto w = item == rw->end() ? std::nullopt : whole(*item);
         if (!w) {

@@ -15,7 +15,7 @@ inline constexpr int kGateClose = 1;
 inline constexpr int kGateSuccess = 2;
 inline constexpr int kGateCheck = 3;
 
-// Above the world map's own buttons (-13000) and below the dialogs, so the gate is modal there.
+// Above the world map's own buttons (-13000) and the dialogs (-14000): the gate is modal over both.
 inline constexpr int kGateDepth = -14500;
 inline constexpr int kGateAnswers = 4;
 

@@ -8,6 +8,7 @@
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/text_colours.h"
@@ -267,7 +268,7 @@ void rate(engine::World& world) {
     Game* game = game_if_any(world);
     if (!game) return;
     if (game->device.is_android()) game->links.open(platform::game_links().android_app_page());
-    game->fw.setting.set("rate", 1);
+    keys::rate.set(game->fw, 1);
     save(*game, Saved::setting);
 }
 

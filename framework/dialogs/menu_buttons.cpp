@@ -4,6 +4,7 @@
 #include "framework/dialogs/captcha.h"
 #include "framework/dialogs/dlg.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
@@ -23,8 +24,8 @@ std::int64_t load(engine::World& world, const std::string& path, const std::stri
 
 // The first touch of a world-map control, reported once.
 void first_action_menu(Game& game) {
-    if (game.fw.metrica.number("first_action_menu", 0) == 1) return;
-    game.fw.metrica.set("first_action_menu", 1);
+    if (keys::first_action_menu.get(game.fw) == 1) return;
+    keys::first_action_menu.set(game.fw, 1);
     save(game, Saved::metrica);
 }
 

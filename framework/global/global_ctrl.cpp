@@ -7,6 +7,7 @@
 #include "engine/app/runtime.h"
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/startup/startup.h"
@@ -17,7 +18,6 @@ namespace framework {
 
 namespace {
 
-constexpr int kReloadTexts = 2;
 
 struct WindowKey {
     engine::KeyCode key;
@@ -82,18 +82,18 @@ void global_ctrl::async(const engine::AsyncEvent& event) {
 
 void global_ctrl::update_result(const std::string& result) {
     Game& game = game_of(*this);
-    engine::SavedMap& upd = game.fw.updMap;
+    FrameworkState& fw = game.fw;
     if (result == "Flexible_close") {
-        upd.set("last_showFlex", date_now());
-        upd.set("flexible_start", upd.number("flexible_start", 0) + 1);
+        keys::last_showFlex.set(fw, date_now());
+        keys::flexible_start.add(fw, 1);
         save(game, Saved::updMap);
     } else if (result == "Immediate_close") {
-        upd.set("immediate_start", 1);
+        keys::immediate_start.set(fw, 1);
     } else if (result == "Last_ver") {
         dlog(game, "last version!");
-        upd.set("flexible_start", 0);
-        upd.set("immediate_start", 0);
-        upd.set("last_showFlex", kLastShowFlexDefault);
+        keys::flexible_start.set(fw, 0);
+        keys::immediate_start.set(fw, 0);
+        keys::last_showFlex.set(fw, keys::last_showFlex.fallback);
         save(game, Saved::updMap);
     }
 }

@@ -19,6 +19,9 @@ class after_resume_target {
 };
 
 // Global controller: texts, previous scene, resume, update-prompt replies, desktop window keys.
+// Reloads the texts and the shared text images in the current language.
+inline constexpr int kReloadTexts = 2;
+
 class global_ctrl final : public engine::Instance {
   public:
     void create() override;

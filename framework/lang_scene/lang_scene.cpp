@@ -8,6 +8,7 @@
 #include "framework/dialogs/dlg.h"
 #include "framework/game.h"
 #include "framework/global/global_ctrl.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
@@ -20,7 +21,6 @@ namespace framework {
 
 namespace {
 
-constexpr int kReloadTexts = 2;
 constexpr int kOnlineTimer = 0;
 // A listing that never ends would hang the scene; there are seven languages.
 constexpr int kMaxListed = 32;
@@ -45,9 +45,9 @@ std::int64_t cached(const engine::World& world, const char* name) {
 }
 
 // A one-time analytics flag of `metrica`, saved at once.
-void set_first(Game& game, const char* key) {
-    if (game.fw.metrica.number(key, 0) == 1) return;
-    game.fw.metrica.set(key, 1);
+void set_first(Game& game, const NumberKey& key) {
+    if (key.get(game.fw) == 1) return;
+    key.set(game.fw, 1);
     save(game, Saved::metrica);
 }
 
@@ -158,13 +158,13 @@ void lang_control::start_download(const std::string& code) {
     }
     pending_loc = code;
     load = 1;
-    set_first(game, "first_press_lang");
+    set_first(game, keys::first_press_lang);
     for (auto* b : world().each<btn_lang>()) world().destroy(b);
 }
 
 void lang_control::finish_download() {
     Game& game = game_of(*this);
-    set_first(game, "first_success_lang");
+    set_first(game, keys::first_success_lang);
     if (load != 1) return;
     switch_language(game, pending_loc);
     dl = 0;
@@ -215,7 +215,7 @@ void btn_lang::user(int message) {
     Game& game = game_of(*this);
     // the current language is chosen again even when its pack is missing (the settings allow that)
     if (download == 0 || sel == 1) {
-        set_first(game, "first_press_lang");
+        set_first(game, keys::first_press_lang);
         switch_language(game, locale);
         leave(world());
     } else if (online == 1) {
@@ -254,7 +254,7 @@ void btn_loc_back::user(int message) {
 void register_lang_scene(engine::World& world) {
     world.add_scene({"langSel", room::langSel, 1024, 575, [](engine::World& w) {
                          setup_view(w);
-                         if (Game* game = game_if_any(w)) set_first(*game, "first_enter_lang");
+                         if (Game* game = game_if_any(w)) set_first(*game, keys::first_enter_lang);
                          w.create<lang_control>(0, 0, 0);
                          w.create<btn_loc_back>(60, 60, -1);
                      }});

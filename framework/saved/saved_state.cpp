@@ -10,6 +10,7 @@
 #include "engine/files/text_file.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/text/localisation.h"
 
 namespace framework {
@@ -18,76 +19,75 @@ namespace {
 using engine::SavedList;
 using engine::SavedMap;
 
-SavedMap make(std::initializer_list<std::pair<const char*, engine::SavedValue>> entries) {
+// A key with its value in a new profile.
+using Default = std::pair<std::string_view, engine::SavedValue>;
+Default d(const NumberKey& k) {
+    return {k.name, k.fallback};
+}
+Default d(const TextKey& k) {
+    return {k.name, std::string(k.fallback)};
+}
+Default d(const DateKey& k) {
+    return {k.name, k.fallback};
+}
+Default d(const ListKey& k, SavedList v = {}) {
+    return {k.name, std::move(v)};
+}
+
+SavedMap make(std::initializer_list<Default> entries) {
     SavedMap m;
-    for (const auto& [k, v] : entries) m.set(k, v);
+    for (const auto& [k, v] : entries) m.set(std::string(k), v);
     return m;
 }
 
 SavedMap setting_defaults() {
-    return make({{"rate", 0},
-                 {"music", 0},
-                 {"sound", 0},
-                 {"lang", "XX"},
-                 {"run", 0},
-                 {"tutor_puzzle", 0},
-                 {"tutor_gas", 0},
-                 {"tutor_action", 0},
-                 {"tutor_wash", 0}});
+    using namespace keys;
+    return make({d(rate), d(music), d(sound), d(lang), d(run), d(tutor_puzzle), d(tutor_gas), d(tutor_action),
+                 d(tutor_wash)});
 }
 
 SavedMap metrica_defaults() {
-    return make({{"first_enter_lang", 0},
-                 {"first_press_lang", 0},
-                 {"first_success_lang", 0},
-                 {"first_action_menu", 0},
-                 {"first_enter_pc", 0},
-                 {"first_enter_menu", 0},
-                 {"first_spent_menu", 0},
-                 {"first_no_inet", 0},
-                 {"first_auto", 0}});
+    using namespace keys;
+    return make({d(first_enter_lang), d(first_press_lang), d(first_success_lang), d(first_action_menu),
+                 d(first_enter_pc), d(first_enter_menu), d(first_spent_menu), d(first_no_inet),
+                 d(first_auto)});
 }
 
 SavedMap sound_defaults() {
-    return make({{"effect_gain", 1}, {"music_gain", 1}, {"effect_on", 1}, {"music_on", 1}});
+    using namespace keys;
+    return make({d(effect_gain), d(music_gain), d(effect_on), d(music_on)});
 }
 
 SavedMap upd_defaults() {
-    return make({{"flexible_start", 0}, {"immediate_start", 0}, {"last_showFlex", kLastShowFlexDefault}});
+    using namespace keys;
+    return make({d(flexible_start), d(immediate_start), d(last_showFlex)});
 }
 
 SavedMap user_defaults() {
-    return make({{"money", 0},
-                 {"crystals", 0},
-                 {"cur_lvl", 0},
-                 {"sel_grid_w", 3},
-                 {"sel_grid_h", 3},
-                 {"skeleton_xp", 0},
-                 {"upgr_points", 0},
-                 {"avail_units", SavedList{"swordsman"}},
-                 {"trial_units", SavedList{}},
-                 {"inventory", SavedList{}},
-                 {"head", kNone},
-                 {"body", kNone},
-                 {"left_hand", kNone},
-                 {"right_hand", kNone},
-                 {"legs", kNone}});
+    using namespace keys;
+    return make({d(money), d(crystals), d(cur_lvl), d(sel_grid_w), d(sel_grid_h), d(skeleton_xp),
+                 d(upgr_points), d(avail_units, SavedList{"swordsman"}), d(trial_units), d(inventory),
+                 d(head), d(body), d(left_hand), d(right_hand), d(legs)});
 }
 
 SavedMap sk_defaults() {
-    return make({{"health", 1}, {"damage", 1}, {"magic", 1}});
+    using namespace keys;
+    return make({d(stat_health), d(stat_damage), d(stat_magic)});
 }
 
 SavedMap mark_defaults() {
-    return make({{"unit", 0}, {"item", 0}});
+    using namespace keys;
+    return make({d(new_unit), d(new_item)});
 }
 
-// What each value the game reads may hold. A readable file can still carry a value no play could
-// have made (a hand edit, an old bug); kept, it would be written back with every save and spread
-// through every sum it enters, so it gives way to its default at load.
+// What each saved value may hold. A readable file can still carry a value no play could have made
+// (a hand edit, an old bug); kept, it would be written back with every save and spread through
+// every sum it enters. A number beyond its bounds is held to the nearer one at load, so nothing
+// the game saved is ever lost to a default; anything else gives way to its default.
 enum class Holds {
     number,        // a number from lo to hi
     whole,         // a whole number from lo to hi
+    level,         // a whole number from -1 to the number of levels
     date,          // a date-time
     language,      // "XX" or a language code of the game
     item_or_none,  // an id of the item pool, or none
@@ -95,12 +95,17 @@ enum class Holds {
     items,         // a list of ids of the item pool
 };
 
-// Above any amount play can reach, and within an int for the places that count in one.
-constexpr double kSaneCap = 1e9;
+constexpr double kSaneCap = kMaxAmount;
 // Stands for every key of a map whose keys are unit types.
 constexpr std::string_view kEveryKey = "*";
 
 struct SavedRange {
+    template <class Key>
+    constexpr SavedRange(const Key& k, Holds h, double lo_ = 0, double hi_ = kSaneCap)
+        : map(k.map), key(k.name), holds(h), lo(lo_), hi(hi_) {}
+    constexpr SavedRange(const NamedNumbers& k, Holds h, double lo_ = 0, double hi_ = kSaneCap)
+        : map(k.map), key(kEveryKey), holds(h), lo(lo_), hi(hi_) {}
+
     Saved map;
     std::string_view key;
     Holds holds;
@@ -109,49 +114,63 @@ struct SavedRange {
 };
 
 const SavedRange kSavedRanges[] = {
-    {Saved::setting, "rate", Holds::number, 0, 1},
-    {Saved::setting, "music", Holds::number, 0, 1},
-    {Saved::setting, "sound", Holds::number, 0, 1},
-    {Saved::setting, "lang", Holds::language},
-    {Saved::setting, "run", Holds::number},
-    {Saved::metrica, "first_enter_lang", Holds::number, 0, 1},
-    {Saved::metrica, "first_press_lang", Holds::number, 0, 1},
-    {Saved::metrica, "first_success_lang", Holds::number, 0, 1},
-    {Saved::metrica, "first_action_menu", Holds::number, 0, 1},
-    {Saved::sound_settings, "effect_gain", Holds::number, 0, 1},
-    {Saved::sound_settings, "music_gain", Holds::number, 0, 1},
-    {Saved::sound_settings, "effect_on", Holds::number, 0, 1},
-    {Saved::sound_settings, "music_on", Holds::number, 0, 1},
-    {Saved::updMap, "flexible_start", Holds::number},
-    {Saved::updMap, "immediate_start", Holds::number, 0, 1},
-    {Saved::updMap, "last_showFlex", Holds::date},
-    {Saved::user_params, "money", Holds::number},
-    {Saved::user_params, "crystals", Holds::number},
-    // -1 is the developer keys' "no level chosen".
-    {Saved::user_params, "cur_lvl", Holds::whole, -1, kSaneCap},
-    {Saved::user_params, "sel_grid_w", Holds::whole, 3, 6},
-    {Saved::user_params, "sel_grid_h", Holds::whole, 3, 6},
-    {Saved::user_params, "skeleton_xp", Holds::number},
-    {Saved::user_params, "upgr_points", Holds::number},
-    {Saved::user_params, "skeleton_hp", Holds::number},
-    {Saved::user_params, "skeleton_damage", Holds::number},
-    {Saved::user_params, "avail_units", Holds::unit_types},
-    {Saved::user_params, "trial_units", Holds::unit_types},
-    {Saved::user_params, "inventory", Holds::items},
-    {Saved::user_params, "head", Holds::item_or_none},
-    {Saved::user_params, "body", Holds::item_or_none},
-    {Saved::user_params, "left_hand", Holds::item_or_none},
-    {Saved::user_params, "right_hand", Holds::item_or_none},
-    {Saved::user_params, "legs", Holds::item_or_none},
-    {Saved::sk_stats, "health", Holds::number, 1, kSaneCap},
-    {Saved::sk_stats, "damage", Holds::number, 1, kSaneCap},
-    {Saved::sk_stats, "magic", Holds::number, 1, kSaneCap},
-    {Saved::squads_cnt, kEveryKey, Holds::whole, 1, kSaneCap},
-    {Saved::units_xp, kEveryKey, Holds::number},
-    {Saved::unit_trial_cnt, kEveryKey, Holds::whole},
-    {Saved::unit_reward_cnt, kEveryKey, Holds::whole, 0, 3},
-    {Saved::mark_new, "unit", Holds::number, 0, 1},
-    {Saved::mark_new, "item", Holds::number, 0, 1},
+    {keys::rate, Holds::number, 0, 1},
+    {keys::music, Holds::number, 0, 1},
+    {keys::sound, Holds::number, 0, 1},
+    {keys::lang, Holds::language},
+    {keys::run, Holds::whole},
+    {keys::tutor_puzzle, Holds::number, 0, 1},
+    {keys::tutor_gas, Holds::number, 0, 1},
+    {keys::tutor_action, Holds::number, 0, 1},
+    {keys::tutor_wash, Holds::number, 0, 1},
+    // The scenes seen at least once.
+    {keys::discovered, Holds::number, 0, 1},
+    {keys::first_enter_lang, Holds::number, 0, 1},
+    {keys::first_press_lang, Holds::number, 0, 1},
+    {keys::first_success_lang, Holds::number, 0, 1},
+    {keys::first_action_menu, Holds::number, 0, 1},
+    {keys::first_enter_pc, Holds::number, 0, 1},
+    {keys::first_enter_menu, Holds::number, 0, 1},
+    {keys::first_spent_menu, Holds::number, 0, 1},
+    {keys::first_no_inet, Holds::number, 0, 1},
+    {keys::first_auto, Holds::number, 0, 1},
+    {keys::effect_gain, Holds::number, 0, 1},
+    {keys::music_gain, Holds::number, 0, 1},
+    {keys::effect_on, Holds::number, 0, 1},
+    {keys::music_on, Holds::number, 0, 1},
+    {keys::flexible_start, Holds::whole},
+    {keys::immediate_start, Holds::number, 0, 1},
+    {keys::last_showFlex, Holds::date},
+    {keys::money, Holds::number},
+    {keys::crystals, Holds::number},
+    // -1 is the developer keys' "no level chosen"; the number of levels, the campaign won.
+    {keys::cur_lvl, Holds::level},
+    {keys::sel_grid_w, Holds::whole, 3, 6},
+    {keys::sel_grid_h, Holds::whole, 3, 6},
+    {keys::skeleton_xp, Holds::number},
+    {keys::upgr_points, Holds::number},
+    {keys::skeleton_hp, Holds::number},
+    {keys::skeleton_damage, Holds::number},
+    {keys::skeleton_move_speed, Holds::number},
+    {keys::skeleton_attack_cd, Holds::number},
+    {keys::skeleton_attack_radius, Holds::number},
+    {keys::avail_units, Holds::unit_types},
+    {keys::trial_units, Holds::unit_types},
+    {keys::inventory, Holds::items},
+    {keys::head, Holds::item_or_none},
+    {keys::body, Holds::item_or_none},
+    {keys::left_hand, Holds::item_or_none},
+    {keys::right_hand, Holds::item_or_none},
+    {keys::legs, Holds::item_or_none},
+    {keys::stat_health, Holds::number, 1, kSaneCap},
+    {keys::stat_damage, Holds::number, 1, kSaneCap},
+    {keys::stat_magic, Holds::number, 1, kSaneCap},
+    {keys::squads_cnt, Holds::whole, 1, kSaneCap},
+    {keys::units_xp, Holds::number},
+    {keys::unit_trial_cnt, Holds::whole},
+    {keys::unit_reward_cnt, Holds::whole, 0, 3},
+    {keys::new_unit, Holds::number, 0, 1},
+    {keys::new_item, Holds::number, 0, 1},
 };
 
 std::string shown(const engine::SavedValue& v) {
@@ -183,12 +202,28 @@ bool is_unit_type(const FrameworkState& fw, const engine::SavedValue& v) {
                                 fw.all_ally_units.end();
 }
 
+// With no level list (its file unusable) the campaign's length is unknown, and cutting cur_lvl to
+// it would lose the progress for good.
+double top_of(const FrameworkState& fw, const SavedRange& r) {
+    if (r.holds != Holds::level) return r.hi;
+    return fw.level_settings.empty() ? kSaneCap : static_cast<double>(fw.level_settings.size());
+}
+
+double bottom_of(const SavedRange& r) {
+    return r.holds == Holds::level ? -1 : r.lo;
+}
+
+bool is_numeric(Holds h) {
+    return h == Holds::number || h == Holds::whole || h == Holds::level;
+}
+
 bool holds(const FrameworkState& fw, const SavedRange& r, const engine::SavedValue& v) {
     switch (r.holds) {
         case Holds::number:
             return in_range(v, r.lo, r.hi, false);
         case Holds::whole:
-            return in_range(v, r.lo, r.hi, true);
+        case Holds::level:
+            return in_range(v, bottom_of(r), top_of(fw, r), true);
         case Holds::date:
             return v.is_date() && std::isfinite(v.date().seconds);
         case Holds::language:
@@ -215,8 +250,26 @@ void drop_bad_entries(const FrameworkState& fw, std::string_view rel, const std:
     list.erase(std::remove_if(list.begin(), list.end(), bad), list.end());
 }
 
-// Values outside their range are removed, so the completion that follows puts the defaults in
-// their place.
+// A finite number held to its bounds (and to a whole one where it counts); nothing for a value
+// that is no number at all.
+std::optional<double> clamped(const FrameworkState& fw, const SavedRange& r, const engine::SavedValue& v) {
+    if (!is_numeric(r.holds) || !v.is_number() || !std::isfinite(v.number())) return std::nullopt;
+    const double n = r.holds == Holds::number ? v.number() : std::floor(v.number());
+    return std::clamp(n, bottom_of(r), top_of(fw, r));
+}
+
+const SavedRange* range_of(Saved which, std::string_view key) {
+    const SavedRange* every = nullptr;
+    for (const SavedRange& r : kSavedRanges) {
+        if (r.map != which) continue;
+        if (r.key == key) return &r;
+        if (r.key == kEveryKey) every = &r;
+    }
+    return every;
+}
+
+// Numbers beyond their bounds are held to them; other values outside their range are removed, so
+// the completion that follows puts the defaults in their place.
 void drop_bad_values(const FrameworkState& fw, Saved which, SavedMap& map) {
     const std::string_view rel = saved_file(which);
     for (const SavedRange& r : kSavedRanges) {
@@ -228,12 +281,17 @@ void drop_bad_values(const FrameworkState& fw, Saved which, SavedMap& map) {
             keys.emplace_back(r.key);
         for (const std::string& key : keys) {
             engine::SavedValue& v = *map.get_mut(key);
-            if (!holds(fw, r, v)) {
+            if (holds(fw, r, v)) {
+                if (r.holds == Holds::unit_types || r.holds == Holds::items)
+                    drop_bad_entries(fw, rel, key, r.holds, v.list_mut());
+            } else if (const auto held = clamped(fw, r, v)) {
+                engine::log_error(std::string(rel) + ": " + key + " holds " + shown(v) +
+                                  ", which is out of its range; it is held to " + shown(*held));
+                v = engine::SavedValue(*held);
+            } else {
                 engine::log_error(std::string(rel) + ": " + key + " holds " + shown(v) +
                                   ", which is out of its range; the default takes its place");
                 map.erase(key);
-            } else if (r.holds == Holds::unit_types || r.holds == Holds::items) {
-                drop_bad_entries(fw, rel, key, r.holds, v.list_mut());
             }
         }
     }
@@ -346,6 +404,10 @@ SavedMap& saved_map(FrameworkState& fw, Saved which) {
     return fw.setting;
 }
 
+const SavedMap& saved_map(const FrameworkState& fw, Saved which) {
+    return saved_map(const_cast<FrameworkState&>(fw), which);
+}
+
 bool save(Game& game, Saved which) {
     const std::string_view rel = saved_file(which);
     if (engine::save_saved_map(game.paths.save_path(rel), saved_map(game.fw, which))) {
@@ -356,11 +418,42 @@ bool save(Game& game, Saved which) {
     return false;
 }
 
+bool save_change(Game& game, std::initializer_list<Saved> goods, std::initializer_list<Saved> price,
+                 bool badge) {
+    for (const auto& part : {goods, price})
+        for (Saved which : part)
+            if (!save(game, which)) {
+                engine::log_error("the change is saved only in part; what follows " +
+                                  std::string(saved_file(which)) + " waits for the next save");
+                return false;
+            }
+    return !badge || save(game, Saved::mark_new);
+}
+
+double add_capped(FrameworkState& fw, Saved which, std::string_view key, double amount, double fallback) {
+    SavedMap& map = saved_map(fw, which);
+    const double old = map.number(key, fallback);
+    double sum = old + amount;
+    if (const SavedRange* r = range_of(which, key); r && is_numeric(r->holds))
+        sum = std::clamp(sum, bottom_of(*r), top_of(fw, *r));
+    if (!std::isfinite(sum)) {
+        engine::log_error(std::string(saved_file(which)) + ": adding " + shown(amount) + " to " +
+                          std::string(key) + " makes no number; it stays " + shown(old));
+        return old;
+    }
+    map.set(std::string(key), sum);
+    return sum;
+}
+
+bool has_saved_range(Saved which, std::string_view key) {
+    return range_of(which, key) != nullptr;
+}
+
 void store_settings(Game& game) {
-    auto& s = game.fw.setting;
-    s.set("lang", game.fw.current_mod);
-    s.set("music", game.fw.music);
-    s.set("sound", game.fw.sound);
+    FrameworkState& fw = game.fw;
+    keys::lang.set(fw, fw.current_mod);
+    keys::music.set(fw, fw.music);
+    keys::sound.set(fw, fw.sound);
     save(game, Saved::setting);
 }
 
@@ -379,7 +472,7 @@ void get_setting(Game& game) {
 
     if (auto upd = load(game, Saved::updMap)) {
         fw.updMap = std::move(*upd);
-        fw.updMap.set("immediate_start", 0);
+        keys::immediate_start.set(fw, 0);
         complete(fw.updMap, upd_defaults());
     } else {
         fw.updMap = upd_defaults();
@@ -392,27 +485,27 @@ void get_setting(Game& game) {
     // The commander's base values follow the shipped data whatever an old save holds; a data file
     // that gave none leaves the saved values (or the built-in ones on a first start).
     const skeleton_config base = sk.value_or(skeleton_config{});
-    if (sk || !fw.user_params.has("skeleton_hp")) fw.user_params.set("skeleton_hp", base.skeleton_hp);
-    if (sk || !fw.user_params.has("skeleton_damage"))
-        fw.user_params.set("skeleton_damage", base.skeleton_damage);
-    fw.user_params.set("skeleton_move_speed", 15);
-    fw.user_params.set("skeleton_attack_cd", 1);
-    fw.user_params.set("skeleton_attack_radius", 250);
+    if (sk || !fw.user_params.has(keys::skeleton_hp.name)) keys::skeleton_hp.set(fw, base.skeleton_hp);
+    if (sk || !fw.user_params.has(keys::skeleton_damage.name))
+        keys::skeleton_damage.set(fw, base.skeleton_damage);
+    for (const NumberKey& fixed :
+         {keys::skeleton_move_speed, keys::skeleton_attack_cd, keys::skeleton_attack_radius})
+        fixed.set(fw, fixed.fallback);
     complete(fw.user_params, user_defaults());
 
     fw.sk_stats = load_or(game, Saved::sk_stats, sk_defaults());
 
     fw.squads_cnt = load(game, Saved::squads_cnt).value_or(SavedMap{});
-    fill_types(fw.squads_cnt, fw.all_ally_units, 1);
+    fill_types(fw.squads_cnt, fw.all_ally_units, keys::squads_cnt.fallback);
     fw.units_xp = load(game, Saved::units_xp).value_or(SavedMap{});
-    fill_types(fw.units_xp, fw.all_ally_units, 0);
+    fill_types(fw.units_xp, fw.all_ally_units, keys::units_xp.fallback);
 
     fw.unit_trial_cnt = load(game, Saved::unit_trial_cnt).value_or(SavedMap{});
     fw.unit_reward_cnt = load(game, Saved::unit_reward_cnt).value_or(SavedMap{});
     for (const auto& t : fw.all_ally_units) {
-        if (!fw.unit_trial_cnt.has(t)) fw.unit_trial_cnt.set(t, 0);
-        if (!fw.unit_reward_cnt.has(t))
-            fw.unit_reward_cnt.set(t, std::clamp(fw.unit_trial_cnt.number(t, 0) + 1, 1.0, 3.0));
+        if (!keys::unit_trial_cnt.has(fw, t)) keys::unit_trial_cnt.set(fw, t, 0);
+        if (!keys::unit_reward_cnt.has(fw, t))
+            keys::unit_reward_cnt.set(fw, t, std::clamp(keys::unit_trial_cnt.get(fw, t) + 1, 1.0, 3.0));
     }
     save(game, Saved::unit_trial_cnt);
     save(game, Saved::unit_reward_cnt);
@@ -424,13 +517,11 @@ void get_setting(Game& game) {
     fw.mark_new = load_or(game, Saved::mark_new, mark_defaults());
 
     fw.auto_lang = 0;
-    fw.music = fw.setting.number("music", 0);
-    fw.sound = fw.setting.number("sound", 0);
-    const auto* lang = fw.setting.get("lang");
-    fw.current_mod = lang && lang->is_string() ? lang->string() : "XX";
+    fw.music = keys::music.get(fw);
+    fw.sound = keys::sound.get(fw);
+    fw.current_mod = keys::lang.get(fw);
     // The range table keeps the counter far inside an int.
-    fw.run_count = static_cast<int>(fw.setting.number("run", 0)) + 1;
-    fw.setting.set("run", fw.run_count);
+    fw.run_count = static_cast<int>(keys::run.add(fw, 1));
     game.analytics->event("session_numb", std::to_string(fw.run_count));
 
     for (Saved s : {Saved::setting, Saved::metrica, Saved::sound_settings, Saved::user_params,

@@ -65,7 +65,7 @@ void room_goto_ext(engine::World& world, int target, int type, int clear) {
     end_all<swap_room>(world);
     auto* swap = world.create<swap_room>(0, 0, kSwapRoomDepth);
     swap->type = type;
-    swap->user(0);
+    swap->user(kSwapStartMessage);
 }
 
 }  // namespace framework

@@ -40,7 +40,7 @@ void swap_room::create() {
 }
 
 void swap_room::user(int message) {
-    if (message == 0) {
+    if (message == kSwapStartMessage) {
         if (type == kTransitionCut) {
             world().destroy(this);
             return;
@@ -53,7 +53,7 @@ void swap_room::user(int message) {
             r->set_auto_draw(false);
             drawing_by_hand_ = true;
         }
-    } else if (message == 1) {
+    } else if (message == kSwapEndMessage) {
         world().destroy(this);
     }
 }
@@ -64,7 +64,7 @@ void swap_room::draw_post() {
     else
         draw_fade();
     pos = std::min(pos + anim_sped, 1.0);
-    if (pos >= kDone) user(1);
+    if (pos >= kDone) user(kSwapEndMessage);
 }
 
 void swap_room::draw_fade() {

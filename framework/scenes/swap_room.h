@@ -4,8 +4,11 @@
 
 namespace framework {
 
-// The transition over the first frames of a new scene: user message 0 captures the old screen and
-// takes over drawing to the window; message 1 ends it.
+// The transition over the first frames of a new scene: its start message captures the old screen
+// and takes over drawing to the window; its end message ends it.
+inline constexpr int kSwapStartMessage = 0;
+inline constexpr int kSwapEndMessage = 1;
+
 class swap_room final : public engine::Instance {
   public:
     int type = 0;  // -1 plain cut, 1 blurred slide, anything else cross-fade

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/services/analytics_event.h"
 
@@ -65,9 +66,9 @@ void metrica_ctrl::room_start() {
     room_time_cntr = 0;
     ++room_cntr;
     analytics_event(game, "funnel", {scene, "enter", std::to_string(run_minute(time_cntr))});
-    if (!game.fw.discovered.has(scene)) {
+    if (!keys::discovered.has(game.fw, scene)) {
         analytics_event(game, "Discovered", {scene});
-        game.fw.discovered.set(scene, 1);
+        keys::discovered.set(game.fw, scene, 1);
         save(game, Saved::discovered);
     }
 }

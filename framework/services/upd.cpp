@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scenes.h"
 #include "platform/update_prompt.h"
@@ -21,12 +22,10 @@ void upd::room_start() {
 void upd::on_alarm(int index) {
     if (index != 0) return;
     Game& game = game_of(*this);
-    const engine::SavedMap& m = game.fw.updMap;
-    const engine::SavedValue* last = m.get("last_showFlex");
-    const double last_closed = last ? last->date().seconds : kLastShowFlexDefault.seconds;
+    const double last_closed = keys::last_showFlex.get(game.fw).seconds;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    if (last_closed + kGapSeconds < now && m.number("flexible_start", 0) < kMaxFlexible)
+    if (last_closed + kGapSeconds < now && keys::flexible_start.get(game.fw) < kMaxFlexible)
         game.update_prompt->request(world(), platform::kFlexibleUpdate);
 }
 

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kMusicSlider = 0;
 constexpr int kEffectsSlider = 1;
-constexpr int kRelabelSlider = 2;
-constexpr int kReloadTexts = 2;
 constexpr std::uint32_t kLinkColour = engine::make_rgb(110, 109, 153);
 constexpr std::uint32_t kNameColour = kPlateTextColour;
 constexpr int kLinkSize = 28;
@@ -70,14 +68,19 @@ void settings::create() {
     for (const auto& s : kSliders) {
         auto* slider = w.create<sett_Volume_slider>(x - 80, y + s.dy, depth - 1);
         slider->type = s.type;
-        slider->user(1);
+        slider->user(kSliderInitMessage);
         sliders[static_cast<std::size_t>(s.type)] = slider->id();
     }
 }
 
 void settings::make_links() {
-    arr_links[0] = centred_text(world(), kLinkSize, localize(world(), "privacy"), kLinkStyle, 380, 50);
-    arr_links[1] = centred_text(world(), kLinkSize, localize(world(), "terms"), kLinkStyle, 380, 50);
+    // one size for both: "Политика конфиденциальности" once stood much smaller than its neighbour
+    const std::vector<std::int64_t> links = render_peers_fit(
+        world(), kLinkSize, {localize(world(), "privacy"), localize(world(), "terms")}, kLinkStyle, 380, 50);
+    for (std::size_t i = 0; i < arr_links.size() && i < links.size(); ++i) {
+        arr_links[i] = links[i];
+        if (engine::Renderer* r = renderer_of(world()); r && links[i] >= 0) r->center_origin(links[i]);
+    }
 }
 
 void settings::free_links() {
@@ -150,7 +153,7 @@ void settings::switch_language(const std::string& code) {
     for (engine::Instance* inst : w.each<engine::Instance>())
         if (dynamic_cast<MapBottomButton*>(inst) && inst->alive()) inst->user(kRelabelMessage);
     for (auto* s : w.each<sett_Volume_slider>())
-        if (s->type == kMusicSlider) s->user(kRelabelSlider);
+        if (s->type == kMusicSlider) s->user(kSliderRelabelMessage);
     make_links();
 }
 

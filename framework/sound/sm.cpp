@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/saved_map.h"
+#include "framework/saved/saved_keys.h"
 
 namespace framework {
 
@@ -34,14 +35,14 @@ int SoundRecord::checked_type(int type) {
 
 int SoundRecord::sound_type_to_check_enable(int type) const {
     if (!settings_) return 1;
-    const char* key = is_music_type(checked_type(type)) ? "music_on" : "effect_on";
-    return settings_->number(key, 1) != 0 ? 1 : 0;
+    const NumberKey& key = is_music_type(checked_type(type)) ? keys::music_on : keys::effect_on;
+    return key.get(*settings_) != 0 ? 1 : 0;
 }
 
 double SoundRecord::get_gain_with_type(int type) const {
     if (!settings_) return 1;
-    const char* key = is_music_type(checked_type(type)) ? "music_gain" : "effect_gain";
-    return std::clamp(settings_->number(key, 1), 0.0, 1.0);
+    const NumberKey& key = is_music_type(checked_type(type)) ? keys::music_gain : keys::effect_gain;
+    return std::clamp(key.get(*settings_), 0.0, 1.0);
 }
 
 std::optional<std::string> SoundRecord::stack_check(std::string_view sound_ref, int check) const {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
@@ -66,20 +67,20 @@ void volume_slider::make_label() {
 }
 
 void volume_slider::user(int message) {
-    const engine::SavedMap& s = game_of(*this).fw.sound_settings;
-    if (message == 1) {
+    const FrameworkState& fw = game_of(*this).fw;
+    if (message == kSliderInitMessage) {
         if (type == kMusicSlider) {
             arr_sound_types = {1, 2};
-            value = std::clamp(s.number("music_gain", 1), 0.0, 1.0);
+            value = std::clamp(keys::music_gain.get(fw), 0.0, 1.0);
         } else if (type == kEffectsSlider) {
             arr_sound_types = {0, 3};
-            value = std::clamp(s.number("effect_gain", 1), 0.0, 1.0);
+            value = std::clamp(keys::effect_gain.get(fw), 0.0, 1.0);
         } else {
             world().destroy(this);
             return;
         }
         make_label();
-    } else if (message == 2 && (type == kMusicSlider || type == kEffectsSlider)) {
+    } else if (message == kSliderRelabelMessage && (type == kMusicSlider || type == kEffectsSlider)) {
         make_label();
     }
 }
@@ -95,8 +96,8 @@ void volume_slider::step() {
     FrameworkState& fw = game_of(*this).fw;
     value = std::clamp((mt_mouse_x - track_left()) / look().track, 0.0, 1.0);
     const bool music = type == kMusicSlider;
-    fw.sound_settings.set(music ? "music_gain" : "effect_gain", value);
-    fw.sound_settings.set(music ? "music_on" : "effect_on", value > 0 ? 1 : 0);
+    (music ? keys::music_gain : keys::effect_gain).set(fw, value);
+    (music ? keys::music_on : keys::effect_on).set(fw, value > 0 ? 1 : 0);
     for (int t : arr_sound_types) fw.sm.chnage_volume_with_type(t, value);
 }
 

@@ -8,8 +8,11 @@
 
 namespace framework {
 
-// A volume slider: the creator sets `type` (0 music, 1 effects) and sends user message 1; user
-// message 2 makes the label again in the current language. Dragging changes the volume at once;
+inline constexpr int kSliderInitMessage = 1;
+inline constexpr int kSliderRelabelMessage = 2;
+
+// A volume slider: the creator sets `type` (0 music, 1 effects) and sends its init message; the
+// relabel message makes the label again in the current language. Dragging changes the volume at once;
 // the release saves it, and so does the slider's removal during a drag.
 class volume_slider : public touchable {
   public:
@@ -29,7 +32,6 @@ class volume_slider : public touchable {
     std::optional<Box> touch_box() const override;
 
     double track_left() const;
-    double track_length() const { return look().track; }
 
   protected:
     struct Look {

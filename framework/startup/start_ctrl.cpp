@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/gfx/renderer.h"
+#include "engine/system/system_services.h"
 #include "framework/ads/mediation.h"
 #include "framework/ads/reward_ctrl.h"
 #include "framework/assets/asset_names.h"
@@ -31,8 +33,8 @@ void start_ctrl::create() {
     logo_image_ = game.fw.sprites.loadSprite(std::string(assets::kStartLogo), "start_logo").image;
     if (game.device.is_desktop()) {
         logo_held_ = true;
-        user(1);
-        user(0);
+        user(kMakeObjectsMessage);
+        user(kLastWaitMessage);
         alarm[1] = -1;  // its message has just run
         alarm[0] = 1;
         return;
@@ -51,7 +53,7 @@ void start_ctrl::step() {
 
 void start_ctrl::logo_end() {
     if (assets_init == 1)
-        user(1);
+        user(kMakeObjectsMessage);
     else
         alarm[2] = kCopyReportWait;
 }
@@ -78,12 +80,12 @@ void start_ctrl::async(const engine::AsyncEvent& event) {
         start_optimize = 1;
         write_first_start_marker(game);
     }
-    if (logo_held_) user(1);
+    if (logo_held_) user(kMakeObjectsMessage);
 }
 
 void start_ctrl::user(int message) {
     Game& game = game_of(*this);
-    if (message == 1) {
+    if (message == kMakeObjectsMessage) {
         // Both the logo end and the copy report lead here; the objects are made once.
         if (objects_created_) return;
         objects_created_ = true;
@@ -92,9 +94,10 @@ void start_ctrl::user(int message) {
         create_persistent<bg>(world());
         create_persistent<metrica_ctrl>(world());
         create_persistent<reward_ctrl>(world());
-        game.device.double_click = false;
+        // Quick taps on a card or the attack button are each a press of their own.
+        if (game.runtime) game.runtime->system().set_double_click_detection(false);
         alarm[1] = start_optimize ? engine::frames(3) : 10;
-    } else if (message == 0) {
+    } else if (message == kLastWaitMessage) {
         alarm[0] = start_optimize == 1 && game.fw.remote_init == 0 ? engine::frames(3) : 10;
         create_persistent<mediation>(world());
     }
@@ -103,19 +106,19 @@ void start_ctrl::user(int message) {
 void start_ctrl::on_alarm(int index) {
     Game& game = game_of(*this);
     if (index == 1) {
-        user(0);
+        user(kLastWaitMessage);
     } else if (index == 2) {
         if (assets_init == 1) return;
         engine::log_error("the packaged assets were not reported copied; starting without the report");
         assets_init = 1;
-        user(1);
+        user(kMakeObjectsMessage);
     } else if (index == 0) {
         logo_ = false;
         logo_image_ = kNoSprite;  // the cache frees it with the scene
         if (game.fw.current_mod == "XX") {
             game.fw.current_mod = pick_language(game.device.language);
             store_settings(game);
-            if (auto* g = world().first<global_ctrl>()) world().send(g->id(), 2);
+            if (auto* g = world().first<global_ctrl>()) world().send(g->id(), kReloadTexts);
         }
         startup_goto(world(), kLoadingRoom);
     }

@@ -19,12 +19,13 @@ class start_ctrl final : public engine::Instance {
     static constexpr const char* kLogoSound = "snd_start_logo";
     static constexpr std::uint32_t kLogoBackground = 0xFFFFFF;
 
+    // The persistent objects are made, once: after the logo and the assets' copy.
+    static constexpr int kMakeObjectsMessage = 1;
+    // The ad service starts and the last wait before the loading scene begins.
+    static constexpr int kLastWaitMessage = 0;
+
     int start_optimize = 0;  // first run: both waits last 3 seconds
     int assets_init = 0;     // packaged assets ready
-
-    bool logo_exists() const { return logo_; }
-    bool logo_held() const { return logo_held_; }
-    ImageHandle logo_image() const { return logo_image_; }
 
     void create() override;
     void step() override;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/system/system_services.h"
 #include "framework/dialogs/parental_scene.h"
 #include "framework/game.h"
 #include "framework/lang_scene/lang_scene.h"
@@ -22,7 +24,8 @@ void startupset(Game& game) {
     const auto seed = game.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     game.world.random().seed(seed);
-    game.device.power_saving = false;
+    // A battle is played without touching the screen for long stretches: keep it lit.
+    if (game.runtime) game.runtime->system().set_power_saving(false);
     FrameworkState& fw = game.fw;
     fw.ad = 1;
     fw.room_next_ = engine::none;

@@ -1,6 +1,7 @@
 #include "framework/text/localisation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
@@ -149,6 +150,30 @@ std::int64_t render_text_fit(const engine::World& world, int size, std::string_v
     const Game* game = game_if_any(world);
     if (!game || !game->runtime) return -1;
     return game->runtime->text().render_text_fit(size, text, style, box_w, box_h);
+}
+
+std::vector<std::int64_t> render_peers_fit(const engine::World& world, int size,
+                                           const std::vector<std::string>& texts, int style, int box_w,
+                                           int box_h) {
+    std::vector<std::int64_t> out;
+    const Game* game = game_if_any(world);
+    if (!game || !game->runtime) return std::vector<std::int64_t>(texts.size(), -1);
+    engine::TextRenderer& tr = game->runtime->text();
+    engine::Renderer& r = game->runtime->gfx();
+    int common = size;
+    for (const std::string& t : texts) {
+        out.push_back(tr.render_text_fit(size, t, style, box_w, box_h));
+        if (const engine::TextInfo* info = r.text_info(out.back()))
+            common = std::min(common, static_cast<int>(std::floor(info->size)));
+    }
+    // each again at the smallest size one of them needed, so none stands larger than another
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const engine::TextInfo* info = r.text_info(out[i]);
+        if (!info || info->size <= common) continue;
+        r.free_image(out[i]);
+        out[i] = tr.render_text_fit(common, texts[i], style, box_w, box_h);
+    }
+    return out;
 }
 
 void free_text_image(const engine::World& world, std::int64_t image) {

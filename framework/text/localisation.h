@@ -69,6 +69,11 @@ std::string localize(const engine::World& world, std::string_view key,
 // A new text image fitted into the box; the caller owns it. -1 without a renderer.
 std::int64_t render_text_fit(const engine::World& world, int size, std::string_view text, int style,
                              int box_w = 0, int box_h = 0);
+// Texts that stand side by side as equals (a screen's links), each fitted into the box and all at
+// the size the longest needs; one image each, in order, owned by the caller.
+std::vector<std::int64_t> render_peers_fit(const engine::World& world, int size,
+                                           const std::vector<std::string>& texts, int style, int box_w,
+                                           int box_h);
 // Frees an image made by render_text_fit (or any image); -1 and stale ids are ignored.
 void free_text_image(const engine::World& world, std::int64_t image);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/geometry.h"
 #include "engine/core/instance.h"
 
 namespace framework {
@@ -12,16 +13,8 @@ class mtPool;
 inline constexpr int kTouchCount = 5;
 inline constexpr int kNoTouch = -1;
 
-// Axis-aligned box in scene coordinates.
-struct Box {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    bool contains(double px, double py) const {
-        return px >= left && px <= right && py >= top && py <= bottom;
-    }
-};
+// Touch areas are boxes in scene coordinates.
+using engine::Box;
 
 // Any instance may hold the back key: the pool hands each press of it to exactly one owner.
 class BackKeyOwner {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
@@ -45,12 +46,12 @@ bool known_type(const framework::FrameworkState& fw, const std::string& type) {
 // picture path.
 std::vector<std::string> reserve_entries(const framework::FrameworkState& fw) {
     std::vector<std::string> out;
-    for (const char* key : {"avail_units", "trial_units"})
-        for (const engine::SavedValue& v : fw.user_params.list(key)) {
+    for (const framework::ListKey& key : {framework::keys::avail_units, framework::keys::trial_units})
+        for (const engine::SavedValue& v : key.get(fw)) {
             if (v.is_string() && known_type(fw, v.string()))
                 out.push_back(v.string());
             else
-                engine::log_error(std::string("reserve: an entry of ") + key +
+                engine::log_error("reserve: an entry of " + std::string(key.name) +
                                   " is not a unit type; skipped");
         }
     return out;
@@ -70,11 +71,6 @@ double sel_inv_ctrl::window_left() const {
 
 double sel_inv_ctrl::window_top() const {
     return y - kReserveWindow / 2;
-}
-
-bool sel_inv_ctrl::in_window(double px, double py) const {
-    return px >= window_left() && px <= window_left() + kReserveWindow && py >= window_top() &&
-           py <= window_top() + kReserveWindow;
 }
 
 void sel_inv_ctrl::clip_to_window() const {
@@ -101,7 +97,7 @@ void sel_inv_ctrl::create() {
     }
     if (inv_h > kReserveWindowRows) world().create<sel_scroll>(x, y, depth);
     label_img =
-        framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, 170, 40);
+        framework::render_text_fit(world(), 22, framework::localize(world(), "reserve_camp"), 4, kSideLabelLength, 40);
     if (engine::Renderer* r = framework::renderer_of(world()); r && r->image_exists(label_img))
         r->center_origin(label_img);
 }
@@ -147,7 +143,7 @@ void sel_unit_img::setup(const std::string& type, int column, int row) {
     framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
     sprite_index = fw->sprites.loadSprite("unit_sel/" + type + ".png", "sel_icon_" + type).image;
-    const double count = fw->squads_cnt.number(type, 1);
+    const double count = framework::keys::squads_cnt.get(*fw, type);
     spr_squad_cnt = framework::render_text_fit(world(), 28, std::to_string(std::llround(count)), 6);
     if (engine::Renderer* r = framework::renderer_of(world()); r && r->image_exists(spr_squad_cnt))
         r->center_origin(spr_squad_cnt);

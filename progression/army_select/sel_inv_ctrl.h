@@ -37,7 +37,6 @@ class sel_inv_ctrl final : public framework::touchable {
 
     double window_left() const;
     double window_top() const;
-    bool in_window(double px, double py) const;
     void clip_to_window() const;
 
   private:

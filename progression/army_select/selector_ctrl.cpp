@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
@@ -58,7 +59,7 @@ void selector_ctrl::create() {
         return -1;
     });
     if (framework::Game* game = framework::game_if_any(w)) {
-        game->fw.mark_new.set("unit", 0);
+        framework::keys::new_unit.set(game->fw, 0);
         framework::save(*game, framework::Saved::mark_new);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/files/json_file.h"
 #include "engine/files/text_file.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "progression/cart_grid/grid_rules.h"
 
@@ -90,8 +91,8 @@ void load_sel_units(engine::World& world, const BadgeOf& badge_of) {
     if (!text) return;
     const auto entries = parse_placement(*text);
     if (!entries) return;
-    const engine::SavedList avail = game->fw.user_params.list("avail_units");
-    const engine::SavedList trial = game->fw.user_params.list("trial_units");
+    const engine::SavedList avail = framework::keys::avail_units.get(game->fw);
+    const engine::SavedList trial = framework::keys::trial_units.get(game->fw);
     std::set<std::string> placed;
     for (const cart_placement& e : *entries) {
         if (!listed(avail, e.type) && !listed(trial, e.type)) continue;

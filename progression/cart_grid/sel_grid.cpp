@@ -11,6 +11,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
@@ -29,11 +30,11 @@ constexpr double kEaseSlack = 1e-9;
 constexpr double kRightAngle = 90;
 
 // A bought side as saved; anything but a whole number from 3 to 6 is damage, held to that range.
-int read_side(const engine::SavedMap& user_params, const char* key) {
-    const double v = user_params.number(key, kStartGridSide);
+int read_side(const framework::FrameworkState& fw, const framework::NumberKey& key) {
+    const double v = key.get(fw);
     if (std::isfinite(v) && v == std::floor(v) && v >= kStartGridSide && v <= kMaxGridSide)
         return static_cast<int>(v);
-    engine::log_error(std::string("cart: saved ") + key + " is not a side from 3 to 6; using " +
+    engine::log_error("cart: saved " + std::string(key.name) + " is not a side from 3 to 6; using " +
                       std::to_string(kStartGridSide));
     return kStartGridSide;
 }
@@ -50,8 +51,8 @@ std::int64_t centred_text(const engine::World& world, int size, const std::strin
 void sel_grid::create() {
     mt_global = 1;
     if (framework::FrameworkState* fw = framework::scene_state(world())) {
-        av_grid_w = read_side(fw->user_params, "sel_grid_w");
-        av_grid_h = read_side(fw->user_params, "sel_grid_h");
+        av_grid_w = read_side(*fw, framework::keys::sel_grid_w);
+        av_grid_h = read_side(*fw, framework::keys::sel_grid_h);
         fw->sprites.loadSprite("crystal_shop/divider.png", kDivider);
         fw->sprites.loadSprite(std::string(assets::kCartCell), std::string(assets::kCartCell));
         fw->sprites.loadSprite(std::string(assets::kCartCoin), std::string(assets::kCartCoin));
@@ -60,7 +61,7 @@ void sel_grid::create() {
     cur_scale = scale;
     rebuild_grid();
     render_price();
-    label_img = centred_text(world(), 22, framework::localize(world(), "cart"), 4, 170, 40);
+    label_img = centred_text(world(), 22, framework::localize(world(), "cart"), 4, kSideLabelLength, 40);
 }
 
 void sel_grid::free_images() {
@@ -142,8 +143,8 @@ void sel_grid::buy(bool column) {
     if (!price) return;
     framework::Game* game = framework::game_if_any(world());
     if (!game) return;
-    engine::SavedMap& up = game->fw.user_params;
-    const double money = up.number("money", 0);
+    framework::FrameworkState& fw = game->fw;
+    const double money = framework::keys::money.get(fw);
     if (money < *price) {
         if (on_short_of_money) on_short_of_money();
         return;
@@ -152,9 +153,9 @@ void sel_grid::buy(bool column) {
     int& side = column ? av_grid_w : av_grid_h;
     const int other = column ? av_grid_h : av_grid_w;
     if (side >= kMaxGridSide || side > other) return;
-    up.set("money", money - *price);
+    framework::keys::money.set(fw, money - *price);
     ++side;
-    up.set(column ? "sel_grid_w" : "sel_grid_h", side);
+    (column ? framework::keys::sel_grid_w : framework::keys::sel_grid_h).set(fw, side);
     framework::save(*game, framework::Saved::user_params);
     const double old_scale = scale;
     apply_layout();

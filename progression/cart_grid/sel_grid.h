@@ -10,6 +10,10 @@
 
 namespace progression {
 
+// The side titles of army selection ("Cart", "Reserve camp") stand along their dividers: a title
+// may use this much of a divider's length before it takes a second line.
+inline constexpr int kSideLabelLength = 300;
+
 inline constexpr int kCellFree = 0;
 inline constexpr int kCellTaken = 1;
 inline constexpr int kCellLocked = -1;

@@ -10,6 +10,7 @@
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/startup/startup.h"
@@ -92,7 +93,7 @@ void currency_bar::close() {
 void currency_bar::render_money(int box_w) {
     if (!world_) return;
     const framework::FrameworkState* fw = framework::scene_state(*world_);
-    money_cnt = fw ? fw->user_params.number("money", 0) : 0;
+    money_cnt = fw ? framework::keys::money.get(*fw) : 0;
     framework::free_text_image(*world_, money_img);
     money_img = framework::render_text_fit(*world_, kCounterSize, amount_text(money_cnt), kCounterStyle,
                                            box_w, options_.fit_h);
@@ -101,7 +102,7 @@ void currency_bar::render_money(int box_w) {
 void currency_bar::render_crystals(int box_w) {
     if (!world_) return;
     const framework::FrameworkState* fw = framework::scene_state(*world_);
-    crystal_cnt = fw ? fw->user_params.number("crystals", 0) : 0;
+    crystal_cnt = fw ? framework::keys::crystals.get(*fw) : 0;
     framework::free_text_image(*world_, crystal_img);
     crystal_img = framework::render_text_fit(*world_, kCounterSize, amount_text(crystal_cnt), kCounterStyle,
                                              box_w, options_.fit_h);
@@ -116,8 +117,8 @@ void currency_bar::refresh_changed() {
     if (!world_) return;
     const framework::FrameworkState* fw = framework::scene_state(*world_);
     if (!fw) return;
-    if (fw->user_params.number("money", 0) != money_cnt) render_money(kCounterW);
-    if (fw->user_params.number("crystals", 0) != crystal_cnt) render_crystals(kCounterW);
+    if (framework::keys::money.get(*fw) != money_cnt) render_money(kCounterW);
+    if (framework::keys::crystals.get(*fw) != crystal_cnt) render_crystals(kCounterW);
 }
 
 void currency_bar::draw() {

@@ -7,6 +7,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
@@ -42,9 +43,12 @@ void eq_item_roll::user(int message) {
     framework::Game* game = framework::game_if_any(world());
     if (message == kRollInitMessage) {
         list.insert(list.begin(), framework::kNone);
-        sel_idx = game ? worn_index(list, game->fw.user_params.number(type, framework::kNone)) : 0;
+        const framework::NumberKey* worn = framework::worn_key(type);
+        sel_idx = game && worn ? worn_index(list, worn->get(game->fw)) : 0;
     } else if (message == kRollWearMessage && game) {
-        game->fw.user_params.set(type, static_cast<double>(selected()));
+        const framework::NumberKey* worn = framework::worn_key(type);
+        if (!worn) return;
+        worn->set(game->fw, static_cast<double>(selected()));
         framework::save(*game, framework::Saved::user_params);
         if (auto* ctrl = world().first<sk_equip_ctrl>()) ctrl->dress();
     }

@@ -9,6 +9,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
@@ -26,7 +27,7 @@ constexpr const char* kButtonArt = "item_info/btn.png";
 constexpr const char* kSkillBase = "item_info/skill_base.png";
 constexpr double kColumnGap = 100;
 // Inside the plate, clear of the links under it.
-constexpr double kButtonsDy = 230;
+constexpr double kButtonsDy = 234;
 constexpr double kButtonDx = 80;
 constexpr int kDescW = 350;
 constexpr int kDescH = 100;
@@ -42,8 +43,9 @@ constexpr double kStatValueDy = 42;
 constexpr double kDividerDy = 65;
 constexpr double kDescDy = 140;
 // With a spell the rows are spaced closer, so the spell block ends above Continue and Equip.
-constexpr double kDescAboveSpellDy = 92;
-constexpr double kSpellDy = 165;
+constexpr double kDescAboveSpellDy = 88;
+constexpr double kSpellDy = 157;  // its plate and icon end above the buttons
+constexpr double kSpellIconScale = 0.82;  // as tall as the plate it stands on
 constexpr double kPictureScale = 0.7;
 
 std::string skill_icon(int skill) {
@@ -76,8 +78,9 @@ void item_info::user(int message) {
     else if (message == kItemInfoEquip) {
         const framework::item_record* item = item_of(world(), item_idx);
         framework::Game* game = framework::game_if_any(world());
-        if (item && game && !item->type.empty()) {
-            game->fw.user_params.set(item->type, static_cast<double>(item_idx));
+        const framework::NumberKey* worn = item ? framework::worn_key(item->type) : nullptr;
+        if (worn && game) {
+            worn->set(game->fw, static_cast<double>(item_idx));
             framework::save(*game, framework::Saved::user_params);
         }
         close();
@@ -169,8 +172,8 @@ void item_info::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::item_record* item = item_of(world(), item_idx);
     if (!fw || !r || !item || !built_) return;
-    auto art = [&](const std::string& name, double dx, double dy) {
-        draw_art(*r, fw->sprites.image(name), 1, 0, x + dx, y + dy, 1);
+    auto art = [&](const std::string& name, double dx, double dy, double scale = 1) {
+        draw_art(*r, fw->sprites.image(name), 1, 0, x + dx, y + dy, scale);
     };
     auto label = [&](std::int64_t t, double dx, double dy) {
         if (r->image_exists(t)) r->draw_image(t, 0, x + dx, y + dy);
@@ -193,7 +196,7 @@ void item_info::draw() {
     art("item_info/divider.png", 0, kDividerDy);
     if (item->skill >= 0) {
         art(kSkillBase, 0, kSpellDy);
-        art(skill_icon_name(item->skill), -140, kSpellDy);
+        art(skill_icon_name(item->skill), -140, kSpellDy, kSpellIconScale);
         label(spell_name_text, 30, kSpellDy - 20);
         label(spell_desc_text, 30, kSpellDy + 15);
         label(desc_text, 0, kDescAboveSpellDy);

@@ -14,15 +14,16 @@
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
 #include "progression/currency/btnBack.h"
+#include "progression/equipment/eq_item_roll.h"
 #include "progression/equipment/equip_art.h"
 #include "progression/equipment/equip_rules.h"
-#include "progression/equipment/eq_item_roll.h"
 #include "progression/stats/stats_upgr_ctrl.h"
 #include "progression/world_map/map_buttons.h"
 
@@ -83,14 +84,14 @@ void sk_equip_ctrl::create() {
     shop->y = v.view_y + v.game_height - kButtonInset;
     w.create<btn_stats>(v.view_x + kButtonInset, v.view_y + v.game_height - kButtonInset, kEquipButtonDepth);
 
-    fw.mark_new.set("item", 0);
+    framework::keys::new_item.set(fw, 0);
     framework::save(*game, framework::Saved::mark_new);
 }
 
 void sk_equip_ctrl::make_level_bar() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
-    const double xp = fw->user_params.number("skeleton_xp", 0);
+    const double xp = framework::keys::skeleton_xp.get(*fw);
     const int lvl = battle::get_skeleton_lvl(fw->skeleton_lvl_xp, xp);
     const double from = battle::get_sk_lvl_xp(fw->skeleton_lvl_xp, lvl);
     const double to = battle::get_sk_lvl_xp(fw->skeleton_lvl_xp, lvl + 1);
@@ -109,7 +110,7 @@ void sk_equip_ctrl::make_rolls() {
     const framework::FrameworkState* fw = framework::scene_state(w);
     if (!fw) return;
     const framework::ViewGlobals v = view_of(w);
-    const engine::SavedList inventory = fw->user_params.list("inventory");
+    const engine::SavedList inventory = framework::keys::inventory.get(*fw);
     for (std::size_t i = 0; i < kRollSlotOrder.size(); ++i) {
         const std::string_view slot = kRollSlotOrder[i];
         auto* roll = w.create<eq_item_roll>(v.view_x + v.game_width - kRollsFromRight + kCellStep * i,

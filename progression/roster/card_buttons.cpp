@@ -11,6 +11,7 @@
 #include "framework/ads/reward_ctrl.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/startup/startup.h"
@@ -45,17 +46,6 @@ std::string whole(double amount) {
     return std::to_string(static_cast<long long>(std::llround(amount)));
 }
 
-engine::SavedList& list_of(engine::SavedMap& map, const char* key) {
-    if (engine::SavedValue* v = map.get_mut(key)) return v->list_mut();
-    map.set(key, engine::SavedList{});
-    return map.get_mut(key)->list_mut();
-}
-
-bool in_list(const engine::SavedMap& map, const char* key, const std::string& type) {
-    const engine::SavedList l = map.list(key);
-    return std::find(l.begin(), l.end(), engine::SavedValue(type)) != l.end();
-}
-
 sq_upgr_ctrl* controller(const engine::World& w) {
     return w.first<sq_upgr_ctrl>();
 }
@@ -71,7 +61,7 @@ std::int64_t price_text(engine::World& w, double price, int size, int bw, int bh
 void raise_xp_to_level(framework::FrameworkState& fw, const std::string& type, int level) {
     const auto row = fw.unit_lvl_xp.find(type);
     const double threshold = row == fw.unit_lvl_xp.end() ? 0 : battle::get_unit_lvl_xp(row->second, level);
-    fw.units_xp.set(type, std::max(fw.units_xp.number(type, 0), threshold));
+    framework::keys::units_xp.set(fw, type, std::max(framework::keys::units_xp.get(fw, type), threshold));
 }
 
 void draw_scaled(engine::Renderer& r, std::int64_t img, double x, double y, double s, bool grey,
@@ -144,7 +134,7 @@ void sq_upgr_btn_upgr::destroy() {
 void sq_upgr_btn_upgr::update_price() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
-    price = battle::get_squad_price(type, static_cast<int>(fw->squads_cnt.number(type, 1)));
+    price = battle::get_squad_price(type, static_cast<int>(framework::keys::squads_cnt.get(*fw, type)));
     free_price();
     price_img = price_text(world(), price, 24, 45, 30);
 }
@@ -154,20 +144,19 @@ void sq_upgr_btn_upgr::user(int message) {
     framework::Game* game = framework::game_if_any(world());
     if (!game) return;
     framework::FrameworkState& fw = game->fw;
-    const int size = static_cast<int>(fw.squads_cnt.number(type, 1));
+    const int size = static_cast<int>(framework::keys::squads_cnt.get(fw, type));
     const int max = battle::get_max_squad_cnt(type);
     if (size >= max) return;
     const double cost = battle::get_squad_price(type, size);
-    const double money = fw.user_params.number("money", 0);
+    const double money = framework::keys::money.get(fw);
     if (cost > money) {
         if (sq_upgr_ctrl* ctrl = controller(world())) ctrl->bar.money_blink_cntr = kBlinkFrames;
         return;
     }
-    fw.user_params.set("money", money - cost);
-    fw.squads_cnt.set(type, size + 1);
+    framework::keys::money.set(fw, money - cost);
+    framework::keys::squads_cnt.set(fw, type, size + 1);
     if (sq_upgr_btn* c = card()) c->set_squad_cnt(size + 1);
-    framework::save(*game, framework::Saved::user_params);
-    framework::save(*game, framework::Saved::squads_cnt);
+    framework::save_change(*game, {framework::Saved::squads_cnt}, {framework::Saved::user_params});
     if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
     update_price();
     if (size + 1 >= max) {
@@ -180,7 +169,7 @@ void sq_upgr_btn_upgr::draw() {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!r || !fw) return;
-    const bool affordable = price <= fw->user_params.number("money", 0);
+    const bool affordable = price <= framework::keys::money.get(*fw);
     draw_scaled(*r, sprite_index, x, y, image_xscale, !affordable);
     draw_scaled(*r, price_img, x + kUpgradePriceDx * image_xscale, y, image_xscale, !affordable);
     if (affordable) draw_badge();
@@ -219,24 +208,23 @@ void sq_upgr_btn_buy::user(int message) {
     if (!game || !c) return;
     framework::FrameworkState& fw = game->fw;
     // A second click that reaches the button after the kind became owned must not charge again.
-    if (in_list(fw.user_params, "avail_units", type)) {
+    if (framework::keys::avail_units.holds(fw, type)) {
         framework::dlog(*game, "army screen: " + type + " is owned already; nothing is charged");
         world().send(parent, kCardRebuild);
         return;
     }
     const double cost = battle::get_unit_price(type);
-    const double crystals = fw.user_params.number("crystals", 0);
+    const double crystals = framework::keys::crystals.get(fw);
     if (cost > crystals) {
         if (sq_upgr_ctrl* ctrl = controller(world())) ctrl->bar.crystal_blink_cntr = kBlinkFrames;
         return;
     }
-    fw.user_params.set("crystals", crystals - cost);
-    list_of(fw.user_params, "avail_units").emplace_back(type);
+    framework::keys::crystals.set(fw, crystals - cost);
+    framework::keys::avail_units.edit(fw).emplace_back(type);
     raise_xp_to_level(fw, type, c->bought_lvl);
-    engine::SavedList& trials = list_of(fw.user_params, "trial_units");
+    engine::SavedList& trials = framework::keys::trial_units.edit(fw);
     trials.erase(std::remove(trials.begin(), trials.end(), engine::SavedValue(type)), trials.end());
-    framework::save(*game, framework::Saved::user_params);
-    framework::save(*game, framework::Saved::units_xp);
+    framework::save_change(*game, {framework::Saved::units_xp}, {framework::Saved::user_params});
     if (sq_upgr_ctrl* ctrl = controller(world())) world().send(ctrl->id(), kRenderCounters);
     world().send(parent, kCardRebuild);
 }
@@ -250,7 +238,7 @@ void sq_upgr_btn_buy::draw() {
         price = battle::get_unit_price(type);
         price_img = price_text(world(), price, 18, 40, 40);
     }
-    const bool affordable = price <= fw->user_params.number("crystals", 0);
+    const bool affordable = price <= framework::keys::crystals.get(*fw);
     const double s = image_xscale;
     draw_scaled(*r, sprite_index, x, y, s, !affordable);
     draw_scaled(*r, fw->sprites.image("sq_upgr_btn_lvl_glow"), x + kBuyLevelDx * s, y, s, !affordable);
@@ -291,7 +279,7 @@ void sq_upgr_btn_try::user(int message) {
     if (!game || !c) return;
     if (!framework::reward_available(world())) return;
     framework::FrameworkState& fw = game->fw;
-    if (in_list(fw.user_params, "avail_units", type) || in_list(fw.user_params, "trial_units", type)) return;
+    if (framework::keys::avail_units.holds(fw, type) || framework::keys::trial_units.holds(fw, type)) return;
     if (!world().first<framework::reward_ctrl>()) {
         framework::dlog(*game, "army screen: no reward controller; the trial cannot be paid");
         return;
@@ -307,14 +295,14 @@ void sq_upgr_btn_try::draw() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     const sq_upgr_btn* c = card();
     if (!r || !fw || !c) return;
-    framework::Game* game = framework::game_if_any(world());
-    const bool video = game && game->ads && game->ads->rewarded_available();
+    // Grey with a spinner only when a press would do nothing: the look follows the click's rule.
+    const bool video = framework::reward_available(world());
     const std::uint32_t tint = video ? engine::kWhite : kNoVideoTint;
     const double s = image_xscale;
     draw_scaled(*r, fw->sprites.image("sq_upgr_btn_try_glow"), x, y, s, false, tint);
     draw_scaled(*r, sprite_index, x, y, s, false, tint);
     draw_scaled(*r, c->texts.try_text, x - kTryTextLeft * s, y, s, false);
-    const int locks = std::max(0, static_cast<int>(fw->unit_reward_cnt.number(type, 1)));
+    const int locks = std::max(0, static_cast<int>(framework::keys::unit_reward_cnt.get(*fw, type)));
     const std::int64_t lock = fw->sprites.image("sq_upgr_lock");
     for (int i = 0; i < locks; ++i)
         draw_scaled(*r, lock, x + (i - (locks - 1) / 2.0) * kLockStep * s, y + kLocksBelow * s, s, false,

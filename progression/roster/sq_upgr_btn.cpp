@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
@@ -34,11 +35,6 @@ constexpr double kTryY = 28;
 constexpr int kMaxSquadPicture = 5;
 constexpr std::uint32_t kReachTint = engine::make_rgb(192, 192, 192);
 
-bool listed(const engine::SavedMap& map, const char* key, const std::string& type) {
-    const engine::SavedList l = map.list(key);
-    return std::find(l.begin(), l.end(), engine::SavedValue(type)) != l.end();
-}
-
 std::int64_t load(framework::FrameworkState& fw, const std::string& path, const std::string& name) {
     return fw.sprites.loadSprite(path, name).image;
 }
@@ -62,7 +58,9 @@ int sq_upgr_btn::shown_level() const {
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return 0;
     const auto row = fw->unit_lvl_xp.find(type);
-    return row == fw->unit_lvl_xp.end() ? 0 : battle::get_unit_lvl(row->second, fw->units_xp.number(type, 0));
+    return row == fw->unit_lvl_xp.end()
+               ? 0
+               : battle::get_unit_lvl(row->second, framework::keys::units_xp.get(*fw, type));
 }
 
 void sq_upgr_btn::set_squad_cnt(int n) {
@@ -94,14 +92,15 @@ void sq_upgr_btn::build() {
         frame_spr = load(*fw, "squad_upgrade/frame_unit_empty.png", "sq_upgr_frame_unit_empty");
         return;
     }
-    const engine::SavedMap& up = fw->user_params;
-    bought = listed(up, "avail_units", type) ? 1 : 0;
-    trial = listed(up, "trial_units", type) ? 1 : 0;
+    bought = framework::keys::avail_units.holds(*fw, type) ? 1 : 0;
+    trial = framework::keys::trial_units.holds(*fw, type) ? 1 : 0;
     blocked = !bought && (type == "archer" || type == "spearman") ? 1 : 0;
-    bought_lvl = bought_level(static_cast<int>(up.number("cur_lvl", 0)));
-    set_squad_cnt(static_cast<int>(fw->squads_cnt.number(type, 1)));
+    bought_lvl = bought_level(static_cast<int>(framework::keys::cur_lvl.get(*fw)));
+    set_squad_cnt(static_cast<int>(framework::keys::squads_cnt.get(*fw, type)));
     const auto row = fw->unit_lvl_xp.find(type);
-    lvl_prog = row == fw->unit_lvl_xp.end() ? 0 : level_progress(row->second, fw->units_xp.number(type, 0));
+    lvl_prog = row == fw->unit_lvl_xp.end()
+                   ? 0
+                   : level_progress(row->second, framework::keys::units_xp.get(*fw, type));
 
     icon_spr = load(*fw, "squad_upgrade/" + type + ".png", "sq_upgr_icon_" + type);
     switch (state()) {

@@ -9,11 +9,12 @@
 #include "engine/gfx/color.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
-#include "progression/shop/crystal_shop_ctrl.h"
 #include "progression/equipment/item_info.h"
+#include "progression/shop/crystal_shop_ctrl.h"
 #include "progression/shop/shop_layout.h"
 #include "progression/shop/shop_sections.h"
 
@@ -84,13 +85,13 @@ void shop_item_btn::build() {
     buy_image_ = currency == "crystals"
                      ? fw->sprites.loadSprite("crystal_shop/btn_buy_with_crystal.png", "shop_buy_crystal").image
                      : fw->sprites.loadSprite("crystal_shop/btn_buy_with_coin.png", "shop_buy_coin").image;
-    active = inventory_holds(fw->user_params.list("inventory"), idx) ? 0 : 1;
+    active = inventory_holds(framework::keys::inventory.get(*fw), idx) ? 0 : 1;
     built = true;
 }
 
 bool shop_item_btn::can_buy() const {
     const framework::FrameworkState* fw = framework::scene_state(world());
-    return active == 1 && fw && price <= fw->user_params.number(currency, 0);
+    return active == 1 && fw && price <= framework::currency_key(currency).get(*fw);
 }
 
 bool shop_item_btn::in_info_zone(double py) const {
@@ -131,7 +132,7 @@ void shop_item_btn::step() {
 
 bool shop_item_btn::short_of_price() {
     const framework::FrameworkState* fw = framework::scene_state(world());
-    if (fw && price <= fw->user_params.number(currency, 0)) return false;
+    if (fw && price <= framework::currency_key(currency).get(*fw)) return false;
     if (auto* ctrl = world().first<crystal_shop_ctrl>()) ctrl->blink(currency);
     return true;
 }
@@ -140,22 +141,20 @@ void shop_item_btn::buy() {
     if (active != 1 || short_of_price()) return;
     framework::Game* game = framework::game_if_any(world());
     if (!game) return;
-    engine::SavedMap& up = game->fw.user_params;
+    framework::FrameworkState& fw = game->fw;
     // an item already owned is never paid for again
-    if (inventory_holds(up.list("inventory"), idx)) {
+    if (inventory_holds(framework::keys::inventory.get(fw), idx)) {
         engine::log_error("shop: item " + std::to_string(idx) + " is owned already; nothing is spent");
         active = 0;
         return;
     }
-    up.set(currency, up.number(currency, 0) - price);
+    const framework::NumberKey& purse = framework::currency_key(currency);
+    purse.set(fw, purse.get(fw) - price);
     active = 0;
-    engine::SavedList inventory = up.list("inventory");
-    inventory.emplace_back(idx);
-    up.set("inventory", std::move(inventory));
+    framework::keys::inventory.edit(fw).emplace_back(idx);
     if (world().count<item_info>() == 0) open_item_info(world(), idx, true);
-    game->fw.mark_new.set("item", 1);
-    framework::save(*game, framework::Saved::mark_new);
-    framework::save(*game, framework::Saved::user_params);
+    framework::keys::new_item.set(game->fw, 1);
+    framework::save_change(*game, {framework::Saved::user_params}, {}, true);
 }
 
 void shop_item_btn::clean_up() {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/text/localisation.h"
 #include "progression/shop/crystal_shop_ctrl.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr double kCrystalPlateW = 300;
 constexpr double kDividerLeft = 30;
 constexpr double kSlotTitleInset = 10;
+constexpr double kSlotTitleTop = 6;  // a descender ("Körper") stays clear of the cards under it
 constexpr const char* kDivider = "unit_sel_divider";
 
 std::int64_t text(engine::World& w, int size, const char* key, int box_w, int box_h) {
@@ -87,7 +89,7 @@ bool shop_section_items::build() {
     engine::World& w = world();
     const framework::FrameworkState* fw = framework::scene_state(w);
     start_x = x;
-    if (fw) layout = layout_shop_items(fw->item_pool, fw->user_params.list("inventory"), x, y);
+    if (fw) layout = layout_shop_items(fw->item_pool, framework::keys::inventory.get(*fw), x, y);
     if (!fw || layout.empty()) {
         w.destroy(this);
         return false;
@@ -116,7 +118,7 @@ void shop_section_items::draw() {
         draw_shop_plate(world(), g.plate_x + shift, top, g.plate_w);
         const std::int64_t t = i < slot_titles.size() ? slot_titles[i] : -1;
         if (r && r->image_exists(t))
-            r->draw_image(t, 0, g.plate_x + shift + kSlotTitleInset, top + kSlotTitleInset);
+            r->draw_image(t, 0, g.plate_x + shift + kSlotTitleInset, top + kSlotTitleTop);
     }
     draw_divider(world(), x, y, title);
 }

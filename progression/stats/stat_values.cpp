@@ -6,6 +6,7 @@
 #include "battle/equipment/equipment.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/state.h"
 #include "framework/text/localisation.h"
@@ -18,7 +19,7 @@ constexpr int kSpellCount = 3;
 constexpr int kNameSize = 26;
 constexpr int kDescSize = 18;
 constexpr int kPairLabelSize = 18;
-constexpr int kPairValueSize = 20;
+constexpr int kPairValueSize = 18;
 constexpr int kCardTextStyle = 6;
 
 std::string whole(double v) {
@@ -50,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> get_skill_stats(const framework
     if (spell < 0 || spell >= kSpellCount) return {};
     const battle::commander_stats s = stats_of(fw);
     // The heal reads the trained points as the battle does: a damaged value counts as untrained.
-    double m = fw.sk_stats.number("magic", 1);
+    double m = framework::keys::stat_magic.get(fw);
     if (!std::isfinite(m) || m < 1) m = 1;
     const std::string distance = framework::localize(fw, "distance");
     switch (spell) {
@@ -84,11 +85,11 @@ std::vector<skill_card> get_skills_arr(engine::World& world) {
             fw->sprites
                 .loadSprite("main_game/skeleton/skills/skeleton_skill_" + n + ".png", "skeleton_skill_" + n)
                 .image;
-        c.name = text_image(world, kNameSize, framework::localize(*fw, "spell_name_" + n), 300, 35);
-        c.desc = text_image(world, kDescSize, framework::localize(*fw, "spell_desc_" + n), 260, 50);
+        c.name = text_image(world, kNameSize, framework::localize(*fw, "spell_name_" + n), 250, 34);
+        c.desc = text_image(world, kDescSize, framework::localize(*fw, "spell_desc_" + n), 254, 80);
         for (const auto& [label, value] : get_skill_stats(*fw, spell))
-            c.stats.emplace_back(text_image(world, kPairLabelSize, label, 140, 30),
-                                 text_image(world, kPairValueSize, value, 140, 25));
+            c.stats.emplace_back(text_image(world, kPairLabelSize, label, 124, 24),
+                                 text_image(world, kPairValueSize, value, 124, 34));
         c.item = get_skill_item(*fw, spell);
         cards.push_back(std::move(c));
     }

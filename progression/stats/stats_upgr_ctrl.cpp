@@ -9,6 +9,7 @@
 #include "engine/gfx/renderer.h"
 #include "framework/assets/asset_names.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
@@ -32,17 +33,28 @@ constexpr double kLogoScale = 0.45;
 constexpr double kTitleDy = -212;  // on the plates' top edge, above the first spell card
 constexpr double kStatsPlateDy = -70;
 constexpr double kRowLabelDx = -160;
-constexpr double kRowValueDx = 60;
-constexpr double kPlusDx = 140;
+constexpr double kRowValueDx = 30;
+constexpr double kPlusDx = 96;
+constexpr double kBadgeGap = 4;
+constexpr double kBadgeScale = 0.9;
 constexpr double kSmallPlateDy = 110;
-constexpr int kDerivedLabelH = 34;
-constexpr double kDerivedLabelBottom = 16;  // clear of a value that takes two lines
+constexpr double kDerivedCellDx = 92;
+constexpr double kDerivedCellDy = 26;
+constexpr double kDerivedIconDx = -70;
+constexpr double kDerivedIconScale = 0.6;
+constexpr double kDerivedTextDx = -42;
+constexpr double kDerivedLineDy = 11;
+constexpr int kDerivedTextW = 136;
+constexpr int kDerivedLabelH = 22;
+constexpr int kDerivedValueH = 26;
 constexpr double kPointsPlateDy = 190;
-constexpr double kCardGap = 135;
-constexpr double kFirstCardDy = -130;
-constexpr double kItemScale = 0.25;
-constexpr double kCardNameScale = 0.8;
-constexpr double kCardDescScale = 0.85;
+// A 120 px card drew its texts at 7 to 10 px.
+constexpr double kCardH = stats_upgr_ctrl::kCardHeight;
+constexpr double kCardGap = kCardH + 10;
+constexpr double kFirstCardDy = -94;
+constexpr double kPlateSkillH = 120;
+constexpr double kItemScale = 0.3;
+constexpr double kCardTextDx = 40;
 // the no-spell plate holds its message and both buttons, under the right plate's title
 constexpr double kSetUpPlateDy = 12;
 constexpr double kSetUpTextDy = -65;
@@ -93,13 +105,16 @@ void draw_at(engine::Renderer& r, std::int64_t image, double x, double y, double
     if (r.image_exists(image)) r.draw_image(image, 0, x, y, scale, scale);
 }
 
+// Beside the button, not on it: on its corner the badge hid half the "+".
 void draw_badge(const engine::Instance& b, engine::Renderer& r, const framework::FrameworkState& fw) {
     const std::int64_t badge = fw.sprites.image(kBadge);
     if (!r.image_exists(badge) || !r.image_exists(b.sprite_index)) return;
     const engine::PointD o = r.origin(b.sprite_index);
     const double right = b.x + (r.image_width(b.sprite_index) - o.x) * b.image_xscale;
-    const double top = b.y - o.y * b.image_yscale;
-    r.draw_image(badge, 0, right, top);
+    const engine::PointD bo = r.origin(badge);
+    const double left = right + kBadgeGap;
+    const double top = b.y - r.image_height(badge) * kBadgeScale / 2;
+    r.draw_image(badge, 0, left + bo.x * kBadgeScale, top + bo.y * kBadgeScale, kBadgeScale, kBadgeScale);
 }
 
 }  // namespace
@@ -107,7 +122,7 @@ void draw_badge(const engine::Instance& b, engine::Renderer& r, const framework:
 // Spending ----------------------------------------------------------------------------------------
 
 double upgr_points(const framework::FrameworkState& fw) {
-    const double p = fw.user_params.number("upgr_points", 0);
+    const double p = framework::keys::upgr_points.get(fw);
     return std::isfinite(p) ? p : 0;
 }
 
@@ -118,18 +133,17 @@ bool can_spend_point(const framework::FrameworkState& fw) {
 bool spend_point(framework::Game& game, const std::string& stat) {
     framework::FrameworkState& fw = game.fw;
     if (!can_spend_point(fw)) return false;
-    if (std::find_if(kTrainedStats.begin(), kTrainedStats.end(), [&](const char* k) { return stat == k; }) ==
-        kTrainedStats.end()) {
+    const framework::NumberKey* key = framework::trained_key(stat);
+    if (!key) {
         engine::log_error("stats: no trained stat \"" + stat + "\" to spend a point on");
         return false;
     }
     // A damaged value trains on from the untrained 1, as the formulas read it.
-    double cur = fw.sk_stats.number(stat, 1);
+    double cur = key->get(fw);
     if (!std::isfinite(cur) || cur < 1) cur = 1;
-    fw.sk_stats.set(stat, cur + 1);
-    framework::save(game, framework::Saved::sk_stats);
-    fw.user_params.set("upgr_points", upgr_points(fw) - 1);
-    framework::save(game, framework::Saved::user_params);
+    key->set(fw, cur + 1);
+    framework::keys::upgr_points.set(fw, upgr_points(fw) - 1);
+    framework::save_change(game, {framework::Saved::sk_stats}, {framework::Saved::user_params});
     return true;
 }
 
@@ -167,7 +181,7 @@ void stats_upgr_ctrl::create() {
     title_spells = text(w, 30, framework::localize(*fw, "spells"), 300, 40, false);
     points_label = text(w, 20, framework::localize(*fw, "points"), 200, 30, false);
     for (std::size_t i = 0; i < kTrainedStats.size(); ++i) {
-        stat_rows[i].label = text(w, 22, framework::localize(*fw, kTrainedStats[i]), 180, 30, true);
+        stat_rows[i].label = text(w, 22, framework::localize(*fw, kTrainedStats[i]), 160, 30, true);
         auto* plus = w.create<stats_plus_btn>(left_x() + kPlusDx,
                                               plate_y() + kStatsPlateDy + (static_cast<double>(i) - 1) * 50,
                                               kStatsButtonDepth);
@@ -175,11 +189,7 @@ void stats_upgr_ctrl::create() {
     }
     for (std::size_t i = 0; i < kDerivedStats.size(); ++i) {
         derived[i].icon = load(*fw, std::string("stats_screen/icon_") + kDerivedStats[i] + ".png");
-        // the columns are 90 apart: a label may use all of its column, and a second line where one
-        // line would be too small to read; it grows upward, into the room under its icon
-        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), 94, kDerivedLabelH, false);
-        if (engine::Renderer* r = framework::renderer_of(w); r && r->image_exists(derived[i].label))
-            r->set_origin(derived[i].label, r->image_width(derived[i].label) / 2.0, r->image_height(derived[i].label));
+        derived[i].label = text(w, 16, framework::localize(*fw, kDerivedStats[i]), kDerivedTextW, kDerivedLabelH, true);
     }
     make_numbers();
     if (cards.empty()) {
@@ -197,7 +207,7 @@ void stats_upgr_ctrl::make_numbers() {
     if (!fw) return;
     engine::World& w = world();
     for (std::size_t i = 0; i < kTrainedStats.size(); ++i) {
-        double v = fw->sk_stats.number(kTrainedStats[i], 1);
+        double v = framework::trained_key(kTrainedStats[i])->get(*fw);
         if (!std::isfinite(v)) v = 1;
         stat_rows[i].value =
             text(w, 24, std::to_string(static_cast<long long>(std::llround(v))), 80, 30, false);
@@ -205,8 +215,7 @@ void stats_upgr_ctrl::make_numbers() {
     points_value =
         text(w, 22, std::to_string(static_cast<long long>(std::floor(upgr_points(*fw)))), 80, 30, false);
     for (std::size_t i = 0; i < kDerivedStats.size(); ++i)
-        // two lines when a value is words ("melee")
-        derived[i].value = text(w, 20, get_stat_value(*fw, kDerivedStats[i]), 90, 34, false);
+        derived[i].value = text(w, 20, get_stat_value(*fw, kDerivedStats[i]), kDerivedTextW, kDerivedValueH, true);
     cards = get_skills_arr(w);
 }
 
@@ -273,11 +282,13 @@ void stats_upgr_ctrl::draw() {
     }
     const double small_y = py + kSmallPlateDy;
     draw_at(*r, img(*fw, kPlateSmall), lx, small_y);
+    // two by two, an icon left of its label and value: four columns left the words too little room
     for (std::size_t i = 0; i < derived.size(); ++i) {
-        const double dx = lx - 135 + 90 * static_cast<double>(i);
-        draw_at(*r, derived[i].icon, dx, small_y - 28, 0.6);
-        draw_at(*r, derived[i].label, dx, small_y + kDerivedLabelBottom);
-        draw_at(*r, derived[i].value, dx, small_y + 32);
+        const double cx = lx + (i % 2 ? kDerivedCellDx : -kDerivedCellDx);
+        const double cy = small_y + (i < 2 ? -kDerivedCellDy : kDerivedCellDy);
+        draw_at(*r, derived[i].icon, cx + kDerivedIconDx, cy, kDerivedIconScale);
+        draw_at(*r, derived[i].label, cx + kDerivedTextDx, cy - kDerivedLineDy);
+        draw_at(*r, derived[i].value, cx + kDerivedTextDx, cy + kDerivedLineDy);
     }
     if (can_spend_point(*fw)) {
         const double pp = py + kPointsPlateDy;
@@ -299,14 +310,13 @@ double stats_upgr_ctrl::card_y(std::size_t i) const {
 std::vector<stats_upgr_ctrl::Placed> stats_upgr_ctrl::card_texts(const skill_card& c, double cy) const {
     const framework::FrameworkState* fw = framework::scene_state(world());
     const double rx = right_x();
-    // top to bottom within the card's 120 px: name, description, divider, the stat pairs
-    std::vector<Placed> out{{c.name, rx + 30, cy - 46, kCardNameScale},
-                            {c.desc, rx + 30, cy - 10, kCardDescScale}};
-    if (fw) out.push_back({img(*fw, kDivider), rx + 30, cy + 15, 0.8});
+    // top to bottom within the card: name, description, divider, the stat pairs
+    std::vector<Placed> out{{c.name, rx + kCardTextDx, cy - 74, 1}, {c.desc, rx + kCardTextDx, cy - 16, 1}};
+    if (fw) out.push_back({img(*fw, kDivider), rx + kCardTextDx, cy + 28, 0.8});
     for (std::size_t j = 0; j < c.stats.size(); ++j) {
-        const double col = rx - 40 + 140 * static_cast<double>(j);
-        out.push_back({c.stats[j].first, col, cy + 29, 0.7});
-        out.push_back({c.stats[j].second, col, cy + 47, 0.8});
+        const double col = rx - 50 + 130 * static_cast<double>(j);
+        out.push_back({c.stats[j].first, col, cy + 43, 1});
+        out.push_back({c.stats[j].second, col, cy + 75, 1});  // two lines for words ("melee")
     }
     return out;
 }
@@ -326,16 +336,20 @@ void stats_upgr_ctrl::draw_card(const skill_card& c, double cy) const {
     engine::Renderer* r = framework::renderer_of(world());
     if (!fw || !r) return;
     const double rx = right_x();
-    draw_at(*r, img(*fw, kPlateSkill), rx, cy);
-    draw_at(*r, c.icon, rx - 130, cy, 0.8);
+    if (const std::int64_t plate = img(*fw, kPlateSkill); r->image_exists(plate)) {
+        const double h = r->image_height(plate), w = r->image_width(plate);
+        r->draw_image(plate, 0, rx - w / 2 + r->origin(plate).x, cy - kCardH / 2 + r->origin(plate).y * kCardH / h, 1,
+                      kCardH / kPlateSkillH);
+    }
+    draw_at(*r, c.icon, rx - 130, cy - 30, 0.8);
     for (const Placed& p : card_texts(c, cy)) draw_at(*r, p.image, p.x, p.y, p.scale);
     // A spell no item of the pool carries has no picture to show.
     if (!c.item) return;
     const int item = *c.item;
     const int rarity =
         static_cast<std::size_t>(item) < fw->item_pool.size() ? fw->item_pool[item].rare_lvl : 0;
-    const double ix = rx + 160;
-    const double iy = cy + 40;
+    const double ix = rx - 130;
+    const double iy = cy + 55;
     draw_art(*r, img(*fw, std::string(assets::kSprEquipFrame)), assets::kSprEquipFrameFrames,
              std::clamp(rarity, 0, assets::kSprEquipFrameFrames - 1), ix, iy, kItemScale);
     draw_art(*r, img(*fw, std::string(assets::kSprEquipItems)), assets::kSprEquipItemsFrames, item, ix, iy,

@@ -73,6 +73,8 @@ class stats_upgr_ctrl final : public engine::Instance {
     std::vector<Placed> card_texts(const skill_card& c, double cy) const;
     std::optional<framework::Box> placed_box(const Placed& p) const;
     double card_y(std::size_t i) const;  // the centre of the i-th card
+    // A card's height: two fit under the title, their texts at the size the screen's others are.
+    static constexpr double kCardHeight = 192;
 
     std::array<StatRow, 3> stat_rows;
     std::array<DerivedIcon, 4> derived;

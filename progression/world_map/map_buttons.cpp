@@ -8,14 +8,15 @@
 #include "engine/core/world.h"
 #include "engine/gfx/draw_self.h"
 #include "engine/gfx/renderer.h"
+#include "framework/dialogs/menu_buttons.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/settings/settings.h"
 #include "framework/startup/startup.h"
 #include "framework/text/localisation.h"
-#include "framework/dialogs/menu_buttons.h"
-#include "framework/settings/settings.h"
 
 namespace progression {
 
@@ -33,8 +34,9 @@ constexpr double kSettingsInset = 36;
 // that holds the top of the map.
 constexpr double kLangFlagInset = 1024 - 896;
 constexpr double kLangFlagTop = 140;
-// The round buttons are 130 wide: their labels are fitted inside them, with a margin.
-constexpr int kCircleLabelW = 122;
+// The round buttons are 130 wide: their labels may use all of it ("Kommandant" was shrunk to two
+// thirds of its neighbours' size in a box with a margin).
+constexpr int kCircleLabelW = 130;
 
 // The parents' area button rides in the currency bar, between the left-hand buttons and the counters.
 constexpr double kParentalX = 440;
@@ -51,7 +53,7 @@ bool owns_item(const engine::SavedList& inventory, int id) {
 }
 
 int cur_lvl(const framework::FrameworkState& fw) {
-    return static_cast<int>(fw.user_params.number("cur_lvl", 0));
+    return static_cast<int>(framework::keys::cur_lvl.get(fw));
 }
 
 void go(engine::World& world, int target) {
@@ -61,16 +63,16 @@ void go(engine::World& world, int target) {
 }  // namespace
 
 bool commander_badge(const framework::FrameworkState& fw) {
-    return fw.mark_new.number("item", 0) != 0 || fw.user_params.number("upgr_points", 0) > 0;
+    return framework::keys::new_item.get(fw) != 0 || framework::keys::upgr_points.get(fw) > 0;
 }
 
 bool army_badge_flag(const framework::FrameworkState& fw) {
-    const engine::SavedList avail = fw.user_params.list("avail_units");
-    const double money = fw.user_params.number("money", 0);
-    const double crystals = fw.user_params.number("crystals", 0);
+    const engine::SavedList avail = framework::keys::avail_units.get(fw);
+    const double money = framework::keys::money.get(fw);
+    const double crystals = framework::keys::crystals.get(fw);
     for (const std::string& type : fw.all_ally_units) {
         if (has(avail, type)) {
-            const int squads = static_cast<int>(fw.squads_cnt.number(type, 1));
+            const int squads = static_cast<int>(framework::keys::squads_cnt.get(fw, type));
             if (squads < battle::get_max_squad_cnt(type) && money >= battle::get_squad_price(type, squads))
                 return true;
         } else if (type != "archer" && type != "spearman" && crystals >= battle::get_unit_price(type)) {
@@ -81,11 +83,11 @@ bool army_badge_flag(const framework::FrameworkState& fw) {
 }
 
 bool shop_badge_flag(const framework::FrameworkState& fw) {
-    const engine::SavedList inventory = fw.user_params.list("inventory");
+    const engine::SavedList inventory = framework::keys::inventory.get(fw);
     for (std::size_t id = 0; id < fw.item_pool.size(); ++id) {
         const framework::item_record& item = fw.item_pool[id];
         if (owns_item(inventory, static_cast<int>(id))) continue;
-        if (item.price <= fw.user_params.number(item.currency, 0)) return true;
+        if (item.price <= framework::currency_key(item.currency).get(fw)) return true;
     }
     return false;
 }
@@ -182,7 +184,7 @@ void btn_squads::click() {
 
 bool btn_squads::badge() const {
     const framework::FrameworkState* fw = framework::scene_state(world());
-    return can_buy || (fw && fw->mark_new.number("unit", 0) != 0);
+    return can_buy || (fw && framework::keys::new_unit.get(*fw) != 0);
 }
 
 void btn_shop::create() {
@@ -219,7 +221,7 @@ void btn_game::click() {
     framework::FrameworkState& fw = game->fw;
     const int level = cur_lvl(fw);
     if (level < 0) {
-        fw.user_params.set("cur_lvl", 0);
+        framework::keys::cur_lvl.set(fw, 0);
         framework::save(*game, framework::Saved::user_params);
     } else if (level >= static_cast<int>(fw.level_settings.size())) {
         framework::dlog(*game, "level_ends(((");

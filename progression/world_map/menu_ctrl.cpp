@@ -11,11 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gfx/renderer.h"
-#include "framework/services/promo.h"
 #include "framework/data/data_files.h"
 #include "framework/game.h"
+#include "framework/saved/saved_keys.h"
 #include "framework/scenes/scene_state.h"
 #include "framework/scenes/scenes.h"
+#include "framework/services/promo.h"
 #include "framework/startup/startup.h"
 #include "framework/touch/btn.h"
 #include "framework/touch/mtPool.h"
@@ -101,7 +102,7 @@ void menu_ctrl::create() {
     mt_global = 1;
     arr_point_cords = map_points();
     framework::FrameworkState* fw = framework::scene_state(world());
-    const int level = fw ? static_cast<int>(fw->user_params.number("cur_lvl", 0)) : 0;
+    const int level = fw ? static_cast<int>(framework::keys::cur_lvl.get(*fw)) : 0;
     undead_stage = std::max(0, level / 10);
     load_pictures();
     map_x = centred_on(level);
@@ -169,10 +170,9 @@ void menu_ctrl::reload_levels() {
 void menu_ctrl::grant_units() {
     framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
-    const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
-    if (!fw->user_params.get("avail_units")) fw->user_params.set("avail_units", engine::SavedList{});
-    engine::SavedList& avail = fw->user_params.get_mut("avail_units")->list_mut();
-    const engine::SavedList trial = fw->user_params.list("trial_units");
+    const int level = static_cast<int>(framework::keys::cur_lvl.get(*fw));
+    engine::SavedList& avail = framework::keys::avail_units.edit(*fw);
+    const engine::SavedList trial = framework::keys::trial_units.get(*fw);
     auto grant = [&](const char* type) {
         if (!has(avail, type) && !has(trial, type)) avail.emplace_back(type);
     };
@@ -183,7 +183,7 @@ void menu_ctrl::grant_units() {
 void menu_ctrl::open_game_end() {
     const framework::FrameworkState* fw = framework::scene_state(world());
     if (!fw) return;
-    const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
+    const int level = static_cast<int>(framework::keys::cur_lvl.get(*fw));
     if (level < static_cast<int>(fw->level_settings.size()) || fw->room_pre != room::main_game) return;
     world().create<game_end_win>(world().scene().width / 2.0, world().scene().height / 2.0, kGameEndDepth);
 }
@@ -255,7 +255,7 @@ void menu_ctrl::global_release() {
 void menu_ctrl::tap(double px, double py) {
     framework::Game* game = framework::game_if_any(world());
     if (!game) return;
-    const int level = static_cast<int>(game->fw.user_params.number("cur_lvl", 0));
+    const int level = static_cast<int>(framework::keys::cur_lvl.get(game->fw));
     if (level < 0 || level >= kMapLevels) return;
     // a tap on a button is the button's: the shield must not open army selection under it
     if (on_button(px, py)) return;
@@ -310,15 +310,15 @@ void menu_ctrl::developer_keys() {
     framework::Game* game = framework::game_if_any(world());
     if (!game || !game->device.is_desktop() || !game->runtime) return;
     const engine::Input& in = game->runtime->input();
-    const int level = static_cast<int>(game->fw.user_params.number("cur_lvl", 0));
+    const int level = static_cast<int>(framework::keys::cur_lvl.get(game->fw));
     MapPoint& p = arr_point_cords[clamp_level(level)];
     const double d = in.ctrl() ? 1 : 10;
     if (in.key_pressed(SDLK_LEFT)) p.x -= d;
     if (in.key_pressed(SDLK_RIGHT)) p.x += d;
     if (in.key_pressed(SDLK_UP)) p.y -= d;
     if (in.key_pressed(SDLK_DOWN)) p.y += d;
-    if (in.key_pressed(SDLK_KP_PLUS)) game->fw.user_params.set("cur_lvl", level + 1);
-    if (in.key_pressed(SDLK_KP_MINUS)) game->fw.user_params.set("cur_lvl", level - 1);
+    if (in.key_pressed(SDLK_KP_PLUS)) framework::keys::cur_lvl.set(game->fw, level + 1);
+    if (in.key_pressed(SDLK_KP_MINUS)) framework::keys::cur_lvl.set(game->fw, level - 1);
 }
 
 void menu_ctrl::on_alarm(int index) {
@@ -328,7 +328,7 @@ void menu_ctrl::on_alarm(int index) {
 void menu_ctrl::draw_level(int i, bool shield) const {
     engine::Renderer* r = framework::renderer_of(world());
     const framework::FrameworkState* fw = framework::scene_state(world());
-    const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
+    const int level = static_cast<int>(framework::keys::cur_lvl.get(*fw));
     const double px = map_x + arr_point_cords[static_cast<std::size_t>(i)].x;
     const double py = world().scene().height / 2.0 + arr_point_cords[static_cast<std::size_t>(i)].y;
     auto put = [&](const char* name, double x, double y) {
@@ -363,7 +363,7 @@ void menu_ctrl::draw() {
         }
         for (int i = 0; i < kMapLevels; ++i) draw_level(i, false);
         // the current level's shield over every token, the next level's among them
-        const int level = static_cast<int>(fw->user_params.number("cur_lvl", 0));
+        const int level = static_cast<int>(framework::keys::cur_lvl.get(*fw));
         if (level >= 0 && level < kMapLevels) draw_level(level, true);
     }
     bar.draw();

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "battle/boss/boss.h"
+#include "battle/sound/battle_sounds.h"
 #include "battle/commander/frame_tables.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/spells/spells.h"
+#include "engine/audio/audio.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "framework/assets/asset_names.h"
@@ -323,6 +325,57 @@ TEST(ArtRigs, HoldEveryNameTheCodeAsksFor) {
     }
 }
 
+// Share of a rig's drawn pixels in the fort's colours: saturated red or blue cloth.
+double fort_share(const fs::path& skeleton) {
+    const json sk = read_json(skeleton);
+    std::set<std::string> images;
+    for (const auto& [skin, slots] : sk["skins"].items())
+        for (const auto& [slot, attachments] : slots.items())
+            for (const auto& [name, a] : attachments.items()) images.insert(a.value("image", ""));
+    long drawn = 0, fort = 0;
+    for (const auto& img : images) {
+        SDL_Surface* loaded = IMG_Load((skeleton.parent_path() / img).c_str());
+        if (!loaded) continue;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                const Uint8* px = row + 4 * x;
+                if (px[3] < 128) continue;
+                ++drawn;
+                const double r = px[0] / 255.0, g = px[1] / 255.0, b = px[2] / 255.0;
+                const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+                if (hi < 0.25 || (hi - lo) / hi < 0.45) continue;
+                double hue = hi == r ? 60 * std::fmod((g - b) / (hi - lo), 6.0)
+                           : hi == g ? 60 * ((b - r) / (hi - lo) + 2)
+                                     : 60 * ((r - g) / (hi - lo) + 4);
+                if (hue < 0) hue += 360;
+                fort += hue >= 340 || hue <= 15 || (hue >= 205 && hue <= 235);
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+    return drawn ? double(fort) / drawn : 0;
+}
+
+// Friend and foe at a glance: no kind of the undead army wears the fort's red or blue, and every
+// kind of the fort does.
+TEST(ArtRigs, AlliesWearGraveColoursAndEnemiesTheFortsColours) {
+    int rigs = 0;
+    for (const auto& e : entries_of("skeleton")) {
+        const std::string unit = e.value("unit", ""), side = e.value("side", "");
+        if (unit.empty() || unit == "commander" || e.value("rig", "") == "catapult") continue;
+        ++rigs;
+        const double share = fort_share(kData / e["path"].get<std::string>());
+        if (side == "ally")
+            EXPECT_LT(share, 0.02) << e["path"];
+        else
+            EXPECT_GT(share, 0.15) << e["path"];
+    }
+    EXPECT_GE(rigs, 17);
+}
+
 TEST(ArtManifest, FontsAreCopiedNextToTheData) {
     for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         EXPECT_TRUE(fs::exists(kData / "fonts" / f)) << f;
@@ -399,16 +452,52 @@ TEST(ArtManifest, MusicIsLongAndLoopsSeamlessly) {
     EXPECT_GE(tracks, 2);
 }
 
-// A crowded battle sums many sounds: each is made with room to spare below full scale.
+int peak_of(const Wav& w) {
+    int peak = 0;
+    for (Sint16 v : w.samples) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
+// A crowded battle sums many sounds: each effect is made with room to spare below full scale, and
+// the music, which they play over, short of it.
 TEST(ArtManifest, EverySoundLeavesHeadroom) {
     for (const auto& e : entries_of("sound")) {
         const std::string p = e["path"];
         const Wav w = read_wav(kData / p);
         ASSERT_FALSE(w.samples.empty()) << p;
-        int peak = 0;
-        for (Sint16 v : w.samples) peak = std::max(peak, std::abs(int(v)));
-        EXPECT_LE(peak, 0.51 * 32767) << p;
+        EXPECT_LE(peak_of(w), (e.value("synth", "") == "music" ? 0.9 : 0.51) * 32767) << p;
     }
+}
+
+// A squad striking in one frame, its kind's whole budget of blows starting together, over the
+// battle music at its loudest, stays below full scale at the mixer's volume; and the music is
+// louder than those blows, so a battle does not bury it.
+TEST(ArtManifest, ASquadsBlowsLeaveTheMusicRoomAndStayBelowFullScale) {
+    const Wav music = read_wav(kData / assets::sound_path("snd_level"));
+    ASSERT_FALSE(music.samples.empty());
+    const double music_rms = rms(music, 0, music.samples.size());
+    int kinds = 0;
+    for (const auto& e : entries_of("sound")) {
+        const std::string name = e.value("name", "");
+        const bool unit_attack = (name.starts_with("snd_ally_") || name.starts_with("snd_enemy_")) &&
+                                 name.ends_with("_attack_1") && name.find("demon") == std::string::npos;
+        if (!unit_attack) continue;
+        ++kinds;
+        std::vector<double> sum;
+        double power = 0;
+        for (int t = 0; t < battle::kMaxHitsPerKind; ++t) {
+            const Wav w = read_wav(kData / assets::sound_path(battle::hit_take_name(name, t)));
+            ASSERT_FALSE(w.samples.empty()) << name << " take " << t;
+            sum.resize(std::max(sum.size(), w.samples.size()));
+            for (std::size_t i = 0; i < w.samples.size(); ++i) sum[i] += w.samples[i];
+            power += std::pow(rms(w, 0, w.samples.size()), 2);
+        }
+        double peak = 0;
+        for (double v : sum) peak = std::max(peak, std::abs(v));
+        EXPECT_LT((peak + peak_of(music)) * engine::kMixHeadroom, 0.9 * 32767) << name;
+        EXPECT_GT(music_rms, std::sqrt(power)) << name;
+    }
+    EXPECT_EQ(kinds, 15);
 }
 
 // Edge columns of pixels, premultiplied so that fully clear pixels compare equal whatever colour they

@@ -73,7 +73,7 @@ class BattleHarness {
         state.ally_unit_config = &ally_config;
         state.enemy_unit_config = &enemy_config;
         state.sm = &silent;
-        state.cart_inited = 1;
+        state.cart_inited = true;
         state.mg_cam_beg = -100000;
         state.mg_cam_end = 100000;
         state.set_regions(20000);
@@ -114,7 +114,7 @@ class BattleHarness {
 
     // A construction without art: its outline is given.
     template <class T = battle::wall>
-    T* construction(double x, double y, battle::Bounds bounds, double hp = 500) {
+    T* construction(double x, double y, battle::Box bounds, double hp = 500) {
         T* c = world.create<T>(x, y, -10, state);
         c->bounds = bounds;
         c->max_hp = c->cur_hp = hp;

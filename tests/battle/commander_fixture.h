@@ -156,7 +156,7 @@ class CommanderFixture : public ::testing::Test {
         return u;
     }
     battle::wall* wall_at(double x, double y, double hp = 5000) {
-        return h.construction<battle::wall>(x, y, battle::Bounds{x - 40, y - 150, x + 40, y}, hp);
+        return h.construction<battle::wall>(x, y, battle::Box{x - 40, y - 150, x + 40, y}, hp);
     }
 
     BattleHarness h;

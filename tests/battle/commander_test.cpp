@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/commander/sk_projectile.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "commander_fixture.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_F(Commander, CreationTakesStatsSlotsAndTheCameraStart) {
 }
 
 TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
-    h.state.cart_inited = 0;
+    h.state.cart_inited = false;
     std::vector<double> moves;
     h.state.move_camera = [&](double cx) { moves.push_back(cx); };
     battle::skeleton* c = make();
@@ -57,7 +57,7 @@ TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
     EXPECT_TRUE(moves.empty());
     EXPECT_DOUBLE_EQ(h.state.camera_x, 0);
 
-    h.state.cart_inited = 1;
+    h.state.cart_inited = true;
     c->x = 1340;
     h.run(1);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 100);
@@ -73,7 +73,7 @@ TEST_F(Commander, WalksInWithoutMovingTheCameraThenTheCameraFollows) {
     h.run(3);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 1009);
     h.state.set_camera_x(1500);
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     h.run(3);
     EXPECT_DOUBLE_EQ(h.state.camera_x, 1500);
 }
@@ -300,7 +300,7 @@ TEST_F(Commander, BoltSearchPrefersTowersThenUnitsThenWalls) {
     EXPECT_EQ(b1->target, last->id());
     (void)first;
 
-    auto* t = h.construction<battle::tower>(1300, 350, battle::Bounds{1270, 120, 1330, 350});
+    auto* t = h.construction<battle::tower>(1300, 350, battle::Box{1270, 120, 1330, 350});
     t->is_solid = 1;
     auto* b2 = fire();
     h.run(1);
@@ -384,12 +384,12 @@ TEST_F(Commander, HitsFlashShowTheNumberAndStopOnceThePalisadeFalls) {
     h.run(1);
     EXPECT_DOUBLE_EQ(c->red_saturation(), 140);
 
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     c->take_damage(100);
-    h.state.boss_camera_move = 0;
-    h.state.game_ended = 1;
+    h.state.boss_camera_move = false;
+    h.state.game_ended = true;
     c->take_damage(100);
-    h.state.game_ended = 0;
+    h.state.game_ended = false;
     c->take_damage(std::nan(""));
     EXPECT_DOUBLE_EQ(c->cur_hp, 899.6);
 }
@@ -417,6 +417,28 @@ TEST_F(Commander, DeathAtZeroTakesTheSquadsAndLosesOnce) {
     h.run(120);
     EXPECT_EQ(ctrl->messages, std::vector<int>{1});
     EXPECT_TRUE(h.world.exists(c->id())) << "he stays until the level end removes him";
+}
+
+// An ally already dying dies again with him: its death starts over, heard once more; an archer's
+// death happens once only.
+TEST_F(Commander, DeathRestartsTheDeathOfAlliesAlreadyDying) {
+    battle::skeleton* c = make();
+    battle::unit* sword = h.ally("swordsman", 600, 350);
+    battle::unit* bow = h.ally("archer", 700, 350);
+    h.run(1);  // both see they are in the camera zone
+    sword->user(battle::kDeathMessage);
+    bow->user(battle::kDeathMessage);
+    h.run(20);
+    ASSERT_EQ(sword->anim_name(), "death");
+    ASSERT_GT(sword->anim_frame(), 7);
+    const double bow_frame = bow->anim_frame();
+    c->take_damage(c->cur_hp);
+    EXPECT_EQ(sword->anim_name(), "death");
+    EXPECT_GE(sword->anim_frame(), 1);
+    EXPECT_LE(sword->anim_frame(), 6);
+    EXPECT_EQ(sounds.count("snd_ally_swordsman_death"), 2);
+    EXPECT_EQ(bow->anim_frame(), bow_frame);
+    EXPECT_EQ(sounds.count("snd_ally_archer_death"), 1);
 }
 
 TEST_F(Commander, SpellCastsAtItsFrameThenFreezes) {

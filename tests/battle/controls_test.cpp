@@ -41,7 +41,7 @@ TEST_F(Controls, CreationPlacesTheControlsOnTheScreen) {
         EXPECT_EQ(c->depth, -15000);
 
     // The camera scrolls; every control keeps its screen place.
-    h.state.cart_inited = 0;  // nothing moves the camera but the test
+    h.state.cart_inited = false;  // nothing moves the camera but the test
     h.state.camera_x = 100 + 700;
     run(1);
     EXPECT_DOUBLE_EQ(j->x, 950);
@@ -147,7 +147,7 @@ TEST_F(Controls, DeadControlsLetGoAndIgnorePresses) {
     ASSERT_EQ(a->pressed, 1);
     ASSERT_DOUBLE_EQ(c->move_direction_x, 1);
 
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     run(1);
     EXPECT_EQ(j->pressed, 0);
     EXPECT_EQ(a->pressed, 0);
@@ -266,7 +266,7 @@ TEST_F(Controls, StaffStrikesWithTheShotAndTheLookFollowsTheRightHand) {
 }
 
 TEST_F(Controls, SpellButtonCoolsFromTheStartAndCastsOnlyWhenFree) {
-    h.state.cart_inited = 0;
+    h.state.cart_inited = false;
     battle::skeleton* c = commander_at(1000);
     auto b = battle::create_skill_btns(h.world, h.state, {1, 1});
     ASSERT_EQ(b.size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(Controls, SpellButtonCoolsFromTheStartAndCastsOnlyWhenFree) {
     EXPECT_EQ(b[0]->cur_cd, 600);
     run(300);
     EXPECT_EQ(b[0]->cur_cd, 300) << "the cooldown runs before the cart arrives";
-    h.state.cart_inited = 1;
+    h.state.cart_inited = true;
     c->x = 1000;
     c->set_anim("idle", true);
     touch_down(0, b[0]->x, b[0]->y);

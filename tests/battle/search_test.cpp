@@ -15,7 +15,7 @@ struct SearchFixture : ::testing::Test {
     unit* searcher = nullptr;
 
     // Nothing steps: the searches see the world exactly as placed.
-    SearchFixture() { h.state.cart_inited = 0; }
+    SearchFixture() { h.state.cart_inited = false; }
 
     unit* place_searcher(double x) {
         searcher = h.ally("swordsman", x, 340);
@@ -97,7 +97,7 @@ TEST_F(SearchFixture, FullSlotsAndTheBossPan) {
     for (auto& s : e->attack_slots) s.free = 0;
     EXPECT_EQ(search(SearchFlags{.need_free_slot = true}), nullptr);
     EXPECT_EQ(search(), e);  // ranged searchers still find it
-    h.state.boss_camera_move = 1;
+    h.state.boss_camera_move = true;
     EXPECT_EQ(search(), nullptr);
 }
 
@@ -130,9 +130,9 @@ TEST_F(SearchFixture, AWallHidesTargetsUntilItFalls) {
     EXPECT_EQ(search(), e);
     w->bounds.reset();  // first frame, outline unknown: hides nothing
     EXPECT_EQ(search(sight), e);
-    w->bounds = battle::Bounds{1200, 100, 1300, 200};  // above the line of sight
+    w->bounds = battle::Box{1200, 100, 1300, 200};  // above the line of sight
     EXPECT_FALSE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));
-    w->bounds = battle::Bounds{1200, 100, 1300, 500};
+    w->bounds = battle::Box{1200, 100, 1300, 500};
     EXPECT_TRUE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));
     w->user(0);
     EXPECT_FALSE(battle::check_collision_wall(h.state, e->x, e->y, searcher->x, searcher->y));

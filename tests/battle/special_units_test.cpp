@@ -78,7 +78,7 @@ TEST(Mud, ClaimsAWallCloseAheadAndAttacksFromWhereItStands) {
     h.run(2);
     ASSERT_TRUE(m->target.has_value());
     EXPECT_EQ(m->target->target, w->id());
-    const battle::Point p = m->standing_point();
+    const engine::PointD p = m->standing_point();
     EXPECT_NEAR(p.x, m->x, 1e-9);
     EXPECT_NEAR(p.y, m->y, 1e-9);
 }

@@ -216,7 +216,7 @@ TEST_F(Spells, SkullBurstsAtAWallAndSparesConstructionsBehindIt) {
     battle::unit* near = enemy_at(1100, 350);
     // A tower that carries units, in the skull's path: hit in flight, once.
     battle::tower* t =
-        h.construction<battle::tower>(1120 + 30, 350, battle::Bounds{1100, 200, 1180, 350}, 5000);
+        h.construction<battle::tower>(1120 + 30, 350, battle::Box{1100, 200, 1180, 350}, 5000);
     run(1);
     c->do_spell(*c, "tovask_skull_spell");
     tovask_skull* s = skull();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -220,6 +221,76 @@ TEST(UnitDeath, SoundsAreCappedAndOnlyInTheCameraZone) {
     for (unit* u : near) u->user(0);
     far->user(0);
     EXPECT_EQ(sounds.started["snd_ally_swordsman_death"], 5);
+}
+
+// Sounds that end on their own after a fixed time, as a blow's sound does.
+class TimedSounds final : public battle::SoundPlayer {
+  public:
+    explicit TimedSounds(int frames) : frames_(frames) {}
+    battle::SoundId play(std::string_view name, int, bool) override {
+        live[++next] = {std::string(name), frames_};
+        started.emplace_back(name);
+        return next;
+    }
+    void stop(battle::SoundId id) override { live.erase(id); }
+    bool is_playing(battle::SoundId id) const override { return live.count(id) != 0; }
+    int get_play_cnt(std::string_view name) const override {
+        return static_cast<int>(std::count_if(live.begin(), live.end(), [&](const auto& v) { return v.second.first == name; }));
+    }
+    void tick() {
+        for (auto& [id, v] : live) --v.second;
+        std::erase_if(live, [](const auto& v) { return v.second.second <= 0; });
+    }
+    std::map<battle::SoundId, std::pair<std::string, int>> live;
+    std::vector<std::string> started;
+    battle::SoundId next = 0;
+
+  private:
+    int frames_;
+};
+
+// Two squads in a melee: each kind's blows stay within its budget all along, and a squad's blows
+// play different takes instead of one sample over and over.
+TEST(UnitSound, BlowsOfAKindShareABudgetAndVaryTheirTake) {
+    BattleHarness h;
+    TimedSounds sounds(18);  // 0.3 s
+    h.state.sm = &sounds;
+    for (int i = 0; i < 8; ++i) {
+        h.ally("swordsman", 1000 - 12 * i, 300 + 10 * i);
+        h.enemy("spearman", 1150 + 12 * i, 300 + 10 * i);
+    }
+    int most_ally = 0, most_enemy = 0;
+    for (int f = 0; f < 900; ++f) {
+        h.run(1);
+        sounds.tick();
+        most_ally = std::max(most_ally, battle::hits_playing(sounds, "snd_ally_swordsman_attack_"));
+        most_enemy = std::max(most_enemy, battle::hits_playing(sounds, "snd_enemy_spearman_attack_"));
+    }
+    EXPECT_EQ(most_ally, battle::kMaxHitsPerKind);
+    EXPECT_EQ(most_enemy, battle::kMaxHitsPerKind);
+    std::map<std::string, int> started;
+    for (const auto& n : sounds.started) ++started[n];
+    for (const char* attack : {"snd_ally_swordsman_attack_1", "snd_enemy_spearman_attack_1", "snd_enemy_spearman_attack_2"})
+        for (int t = 0; t < battle::kHitTakes; ++t)
+            EXPECT_GT(started[battle::hit_take_name(attack, t)], 0) << attack << " take " << t;
+}
+
+TEST(UnitSound, TakeNamesAndTheBudgetOfOneKind) {
+    EXPECT_EQ(battle::hit_take_name("snd_ally_archer_attack_1", 0), "snd_ally_archer_attack_1");
+    EXPECT_EQ(battle::hit_take_name("snd_ally_archer_attack_1", 2), "snd_ally_archer_attack_1_t3");
+    CountingSounds sounds;
+    const std::string_view kind = "snd_enemy_swordsman_attack_";
+    ASSERT_NE(battle::play_hit(&sounds, kind, 1, 3), battle::kNoSound);
+    ASSERT_NE(battle::play_hit(&sounds, kind, 2, -1), battle::kNoSound);
+    EXPECT_EQ(battle::play_hit(&sounds, kind, 1, 1), battle::kNoSound) << "the kind's budget is full";
+    EXPECT_EQ(sounds.started,
+              (std::map<std::string, int>{{"snd_enemy_swordsman_attack_1", 1}, {"snd_enemy_swordsman_attack_2_t3", 1}}));
+    // another kind has its own budget; a take already sounding gives way to the next
+    EXPECT_NE(battle::play_hit(&sounds, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
+    EXPECT_NE(battle::play_hit(&sounds, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
+    EXPECT_EQ(sounds.started["snd_ally_swordsman_attack_1"], 1);
+    EXPECT_EQ(sounds.started["snd_ally_swordsman_attack_1_t2"], 1);
+    EXPECT_EQ(battle::play_hit(nullptr, "snd_ally_swordsman_attack_", 1, 0), battle::kNoSound);
 }
 
 TEST(UnitCreate, UnknownTypeIsABaseUnitThatDoesNotCrash) {

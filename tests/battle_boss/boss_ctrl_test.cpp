@@ -26,8 +26,8 @@ TEST_F(BossBattleTest, PalisadeFallPansToTheBossWhoRunsOffAndWinsTheBattleOnce) 
 
     p->take_damage(1e9);
     EXPECT_EQ(b->running, 1);
-    EXPECT_EQ(ctrl->state().boss_camera_move, 1);
-    EXPECT_EQ(ctrl->state().camera_move, 1);
+    EXPECT_TRUE(ctrl->state().boss_camera_move);
+    EXPECT_TRUE(ctrl->state().camera_move);
     const double pan_end = 2000 - ctrl->game_width() * 3 / 4;
     EXPECT_EQ(ctrl->pan_end, pan_end);
     run(15);
@@ -36,9 +36,9 @@ TEST_F(BossBattleTest, PalisadeFallPansToTheBossWhoRunsOffAndWinsTheBattleOnce) 
     EXPECT_EQ(b->x, 2000) << "he waits while the camera pans";
     run(16);
     EXPECT_EQ(ctrl->camera_x(), pan_end);
-    EXPECT_EQ(ctrl->state().camera_move, 0);
-    EXPECT_EQ(ctrl->game_ended, 1);
-    EXPECT_EQ(ctrl->state().game_ended, 1) << "the commander reads it from the battle state";
+    EXPECT_FALSE(ctrl->state().camera_move);
+    EXPECT_TRUE(ctrl->game_ended);
+    EXPECT_TRUE(ctrl->state().game_ended) << "the commander reads it from the battle state";
     EXPECT_EQ(b->mirror_x, -1);
     EXPECT_EQ(b->anim_name(), "run");
     EXPECT_FALSE(ctrl->result.has_value());

@@ -2,7 +2,7 @@
 
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/controls/spawn_btn.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "engine/app/runtime.h"
 #include "framework/game.h"

@@ -16,7 +16,7 @@
 #include "battle/controller/battle_launch.h"
 #include "battle/controller/main_game_ctrl.h"
 #include "battle/controls/spawn_btn.h"
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_animate.h"
 #include "engine/skeleton/skeleton_data.h"

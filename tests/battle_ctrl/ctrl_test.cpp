@@ -140,14 +140,14 @@ TEST_F(CtrlTest, CardsWaitForTheCartWhileTheTimerRuns) {
     const int start_cd = card->cur_cd;
 
     run(ctrltest::kCartRollFrames - 1);
-    EXPECT_EQ(ctrl->state().cart_inited, 0);
+    EXPECT_FALSE(ctrl->state().cart_inited);
     EXPECT_EQ(card->cur_cd, start_cd);
     EXPECT_EQ(timer->time, 119);
     card->press();
     EXPECT_EQ(world().count<unit>(), 0);
 
     run(1);  // the roll-in ends
-    EXPECT_EQ(ctrl->state().cart_inited, 1);
+    EXPECT_TRUE(ctrl->state().cart_inited);
     EXPECT_EQ(card->first_spawn, 1);
     run(start_cd);
     EXPECT_EQ(world().count<unit>(), 1);
@@ -304,19 +304,19 @@ TEST_F(CtrlTest, BossPanTakes31FramesAndStopsTheCountdown) {
     run(ctrltest::kCartRollFrames + 1);
     auto* timer = world().first<battle::game_timer>();
     world().send(ctrl->id(), 3);
-    EXPECT_EQ(ctrl->state().boss_camera_move, 1);
-    EXPECT_EQ(ctrl->state().camera_move, 1);
+    EXPECT_TRUE(ctrl->state().boss_camera_move);
+    EXPECT_TRUE(ctrl->state().camera_move);
     const int time = timer->time;
     run(30);
-    EXPECT_EQ(ctrl->game_ended, 0);
+    EXPECT_FALSE(ctrl->game_ended);
     EXPECT_GT(ctrl->camera_x(), 0);
     EXPECT_LT(ctrl->camera_x(), 3232);
     run(1);
     EXPECT_DOUBLE_EQ(ctrl->camera_x(), 4000 - 1024 * 0.75);
     EXPECT_DOUBLE_EQ(ctrl->state().mg_cam_beg, 3232);
     EXPECT_DOUBLE_EQ(ctrl->state().mg_cam_end, 3232 + 1024);
-    EXPECT_EQ(ctrl->game_ended, 1);
-    EXPECT_EQ(ctrl->state().camera_move, 0);
+    EXPECT_TRUE(ctrl->game_ended);
+    EXPECT_FALSE(ctrl->state().camera_move);
     run(200);
     EXPECT_EQ(timer->time, time);
     // The cards take no taps during the pan either.
@@ -331,8 +331,8 @@ TEST_F(CtrlTest, BossPanIsSkippedWhenItWouldGoBack) {
     use_level(plain_level(700));
     main_game_ctrl* ctrl = start_battle();
     world().send(ctrl->id(), 3);
-    EXPECT_EQ(ctrl->game_ended, 1);
-    EXPECT_EQ(ctrl->state().camera_move, 0);
+    EXPECT_TRUE(ctrl->game_ended);
+    EXPECT_FALSE(ctrl->state().camera_move);
     EXPECT_DOUBLE_EQ(ctrl->camera_x(), 0);
 }
 

@@ -37,12 +37,13 @@ TEST(CardRules, CooldownsAreWholeFramesThatReachZero) {
 }
 
 TEST(CardRules, RowOfCardsFollowsItsFormula) {
-    // centre - n * 90 / 2 + 32 + 50, then 90 px a card.
+    // centred 37 right of the middle, kCardSpacing (132) a card: apart, badges and all
     EXPECT_DOUBLE_EQ(spawn_card_x(512, 1, 0), 549);
-    EXPECT_DOUBLE_EQ(spawn_card_x(512, 3, 0), 459);
-    EXPECT_DOUBLE_EQ(spawn_card_x(512, 3, 2), 639);
-    EXPECT_DOUBLE_EQ(spawn_card_x(512, 10, 0), 144);
-    EXPECT_DOUBLE_EQ(spawn_card_x(512, 10, 9), 954);
+    EXPECT_DOUBLE_EQ(spawn_card_x(512, 3, 0), 417);
+    EXPECT_DOUBLE_EQ(spawn_card_x(512, 3, 2), 681);
+    EXPECT_DOUBLE_EQ(spawn_card_x(512, 10, 0), 549 - 4.5 * 132);
+    EXPECT_DOUBLE_EQ(spawn_card_x(512, 10, 9), 549 + 4.5 * 132);
+    EXPECT_GT(battle::kCardSpacing, 110 + 14);
 }
 
 // Between the joystick and the attack button (card edges 228..836 at 1024 wide, -125..1189 at 1730):
@@ -52,7 +53,8 @@ TEST(CardRules, ALongRowFitsBetweenTheJoystickAndTheAttackButton) {
         int n;
         double left, right;
         bool as_formula;
-    } cases[] = {{3, 228, 836, true}, {6, 228, 836, true}, {7, 228, 836, false}, {10, 228, 836, false}, {10, -125, 1189, true}};
+    } cases[] = {{3, 228, 836, true}, {4, 228, 836, true}, {5, 228, 836, false}, {10, 228, 836, false},
+                 {9, -125, 1189, true}, {10, -125, 1189, false}};
     for (const Case& c : cases) {
         const battle::CardRow row = battle::fit_card_row(512, c.n, 110, c.left, c.right);
         const double first_edge = row.first_x - 55 * row.scale;
@@ -60,7 +62,12 @@ TEST(CardRules, ALongRowFitsBetweenTheJoystickAndTheAttackButton) {
         EXPECT_GE(first_edge, c.left - 1e-9) << c.n;
         EXPECT_LE(last_edge, c.right + 1e-9) << c.n;
         EXPECT_EQ(row.first_x == spawn_card_x(512, c.n, 0) && row.scale == 1, c.as_formula) << c.n;
-        EXPECT_DOUBLE_EQ(row.spacing, 90 * row.scale) << c.n;
+        // apart (a card and some air) and never further than a full row's spacing
+        EXPECT_GE(row.spacing, battle::kCardCloseSpacing * row.scale - 1e-9) << c.n;
+        EXPECT_LE(row.spacing, battle::kCardSpacing * row.scale + 1e-9) << c.n;
+        EXPECT_GT(row.spacing, 110 * row.scale) << c.n;
+        // smaller only when even the closest spacing leaves no room
+        EXPECT_EQ(row.scale < 1, (c.n - 1) * battle::kCardCloseSpacing + 110 > c.right - c.left) << c.n;
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(PauseTest, StartAgainMakesAFreshBattleWithItsOwnMusic) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->id(), ctrl_id_);
     EXPECT_EQ(world().get(ctrl_id_), nullptr);
-    EXPECT_EQ(fresh->state().cart_inited, 0) << "the cart rolls in again";
+    EXPECT_FALSE(fresh->state().cart_inited) << "the cart rolls in again";
     EXPECT_EQ(world().count<main_game_ctrl>(), 1);
     EXPECT_EQ(world().count<battle::PauseBtn>(), 1);
     EXPECT_EQ(pause(), nullptr);
@@ -230,7 +230,7 @@ TEST_F(PauseTest, RestartingThePauseSceneRebuildsItsScreenOnce) {
 }
 
 TEST_F(PauseTest, NoPauseAfterTheLevelEnded) {
-    ctrl_->level_end = 1;
+    ctrl_->level_end = true;
     ctrl_->after_resume();
     run(2);
     EXPECT_EQ(world().count<pause_ctrl>(), 0);

@@ -146,6 +146,35 @@ TEST(Generator, SavingALevelWithoutABossWarnsOnScreen) {
     for (const auto& e : file[0]["units"]) EXPECT_NE(e["type"], "boss");
 }
 
+// Two boss markers, or a level without backgrounds (as "+" adds one), are saved with a warning each.
+TEST(Generator, SavingALevelTheGameWouldRefuseWarnsOnScreen) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Editor&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"second boss marker",
+         [](Editor& ed) {
+             auto* u = ed.world().create<ed_unit>(900, 300, 0);
+             u->type = "boss";
+         },
+         "2 boss markers"},
+        {"no backgrounds", [](Editor& ed) { ed.game->fw.level_settings[0].backgrounds.clear(); },
+         "no backgrounds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed(edtest::fixture_levels(), 0);
+        ed.frames();
+        c.spoil(ed);
+        EXPECT_TRUE(ed.ctrl().save());
+        ASSERT_EQ(ed.runtime->message_boxes().count(), 1u);
+        EXPECT_NE(ed.runtime->message_boxes().front().find(c.says), std::string::npos)
+            << ed.runtime->message_boxes().front();
+    }
+}
+
 // F8 reports every level, and a unit whose attack pause was typed as 0 adds no DPS, only a warning.
 TEST(Generator, ReportGoesToTheLogAndTheClipboard) {
     Editor ed(edtest::fixture_levels(), 0);

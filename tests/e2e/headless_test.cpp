@@ -60,9 +60,25 @@ TEST_F(HeadlessTest, RunsSixtyFramesAndPrintsWhereItEnded) {
 }
 
 TEST_F(HeadlessTest, BadFlagExitsWithUsageNotCrash) {
-    for (const char* flags : {"--headless --frames -3", "--no-draw --frames 3"}) {
-        GameRun r = run_game(std::string(flags) + " --save-dir '" + save_.string() + "'");
+    fs::create_directories(save_);
+    const fs::path long_script = save_ / "long.txt";
+    {
+        std::ofstream out(long_script);
+        const std::string line = "1 down 0 10 10\n";
+        for (std::size_t n = 0; n <= (4u << 20) / line.size(); ++n) out << line;
+    }
+    // A script with no end (a device), a folder or a file too long for a script is refused before
+    // it is read, as an empty save folder is.
+    const std::string cases[] = {"--headless --frames -3",
+                                 "--no-draw --frames 3",
+                                 "--headless --frames 3 --script /dev/zero",
+                                 "--headless --frames 3 --script '" + save_.string() + "'",
+                                 "--headless --frames 3 --script '" + long_script.string() + "'",
+                                 "--headless --frames 3 --save-dir ''"};
+    for (const std::string& flags : cases) {
+        GameRun r = run_game(flags + " --save-dir '" + save_.string() + "'");
         EXPECT_EQ(r.exit_code, 2) << flags;
+        EXPECT_TRUE(r.out.empty()) << flags << ": the game ran";
     }
 }
 

@@ -370,7 +370,7 @@ TEST(GameData, LevelFieldsAreMendedWithALoggedReason) {
             {"params",
              {{"health_point", 300}, {"vision_add", 1}, {"slots", {{0, -150}, {1, 2}}}, {"is_solid", 0}}}},
            {{"type", "boss"}, {"xx", 900}, {"yy", 340}}}},
-         {"rewards", {{"win_gold", -10}, {"win_item", -4}}},
+         {"rewards", {{"win_gold", -10}, {"win_crystals", 1e300}, {"win_item", -4}}},
          {"backgrounds", {"../../secret", "forest"}}},
         "not a level",
     });
@@ -387,12 +387,13 @@ TEST(GameData, LevelFieldsAreMendedWithALoggedReason) {
     EXPECT_FALSE(r.units[1].childs[1].has_value());
     EXPECT_EQ(r.time, 240);
     EXPECT_EQ(r.rewards.win_gold, 0);
+    EXPECT_EQ(r.rewards.win_crystals, framework::kMaxAmount);  // what a purse holds
     EXPECT_EQ(r.rewards.win_item, -1);
     EXPECT_EQ(r.backgrounds, std::vector<std::string>{"forest"});
     EXPECT_EQ((*levels)[1].backgrounds, std::vector<std::string>{"cemetery"});
     EXPECT_TRUE((*levels)[1].units.empty());
-    for (const char* needle :
-         {"lvl 7", "attack_cd", "win_gold", "time is missing", "secret", "not an object"})
+    for (const char* needle : {"lvl 7", "attack_cd", "win_gold", "win_crystals = 1e+300", "time is missing",
+                               "secret", "not an object"})
         EXPECT_TRUE(log.any_contains(needle)) << needle;
     EXPECT_FALSE(
         framework::parse_level_settings(json::object(), g->fw.enemy_unit_config, "test").has_value());

@@ -128,6 +128,21 @@ TEST_F(LocTest, AKeyNotInTheTableGivesTheKeyItselfLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+// Side by side links: the longer one fitted smaller, the shorter one kept its size and stood larger.
+TEST_F(LocTest, PeersAreFittedToTheSizeTheLongestNeeds) {
+    const std::vector<std::int64_t> images = framework::render_peers_fit(
+        g->world, 28, {"Политика конфиденциальности", "Условия использования", "OK"}, 22, 380, 50);
+    ASSERT_EQ(images.size(), 3u);
+    const double longest = gfx().text_info(images[0])->size;
+    EXPECT_LT(longest, 28);
+    for (std::int64_t image : images) {
+        ASSERT_TRUE(gfx().image_exists(image));
+        EXPECT_EQ(gfx().text_info(image)->size, longest);
+        EXPECT_LE(gfx().image_width(image), 380);
+        framework::free_text_image(g->world, image);
+    }
+}
+
 TEST(Localisation, WithoutARuntimeTextsWorkAndImagesAreEmpty) {
     fwtest::TempDir dir;
     auto g = fwtest::make_game(dir.path());
@@ -136,6 +151,7 @@ TEST(Localisation, WithoutARuntimeTextsWorkAndImagesAreEmpty) {
     EXPECT_NE(localize(g->world, "ok"), "OK");
     EXPECT_EQ(g->fw.texts.spr_text, std::vector<std::int64_t>(5, -1));
     EXPECT_EQ(framework::render_text_fit(g->world, 22, "x", 0), -1);
+    EXPECT_EQ(framework::render_peers_fit(g->world, 22, {"x", "y"}, 0, 50, 20), (std::vector<std::int64_t>{-1, -1}));
 }
 
 }  // namespace

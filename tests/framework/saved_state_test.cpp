@@ -177,7 +177,8 @@ TEST(SavedState, ARunCounterOutOfRangeDoesNotOverflow) {
 
 // Each row is a readable save holding one value no play could make; the start puts the default in
 // its place, says which map and key, and writes the mended map back.
-TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
+// A number beyond its bounds is held to the nearer one; what is no number takes the default.
+TEST(SavedState, ValuesOutOfTheirRangeAreHeldToItOrTakeTheirDefaults) {
     const double nan = std::nan("");
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -190,18 +191,20 @@ TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
         {Saved::user_params, "money", nan, 0},
         {Saved::user_params, "money", inf, 0},
         {Saved::user_params, "money", -inf, 0},
-        {Saved::user_params, "money", 1e308, 0},
+        {Saved::user_params, "money", 1e308, framework::kMaxAmount},
+        {Saved::user_params, "crystals", 1000000160, framework::kMaxAmount},
         {Saved::user_params, "crystals", -1, 0},
         {Saved::user_params, "crystals", "lots", 0},
         {Saved::user_params, "upgr_points", -1e9, 0},
         {Saved::user_params, "skeleton_xp", nan, 0},
-        {Saved::user_params, "cur_lvl", -2, 0},
-        {Saved::user_params, "cur_lvl", 2.5, 0},
+        {Saved::user_params, "cur_lvl", -2, -1},
+        {Saved::user_params, "cur_lvl", 1000, 50},  // the campaign won
+        {Saved::user_params, "cur_lvl", 2.5, 2},
         {Saved::user_params, "head", 1e9, framework::kNone},
         {Saved::user_params, "legs", nan, framework::kNone},
         {Saved::user_params, "body", 2.5, framework::kNone},
         {Saved::user_params, "sel_grid_w", nan, 3},
-        {Saved::user_params, "sel_grid_h", 7, 3},
+        {Saved::user_params, "sel_grid_h", 7, 6},
         {Saved::user_params, "sel_grid_h", 2, 3},
         {Saved::user_params, "inventory", SavedList{1, 1e9, "x", -1, nan, 3}, SavedList{1, 3}},
         {Saved::user_params, "avail_units", SavedList{"swordsman", "dragon", 5, "archer"},
@@ -213,8 +216,9 @@ TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
         {Saved::squads_cnt, "archer", 0, 1},
         {Saved::squads_cnt, "mud", nan, 1},
         {Saved::units_xp, "mage", -5, 0},
+        {Saved::units_xp, "rider", 1e12, framework::kMaxAmount},
         {Saved::unit_trial_cnt, "rider", -inf, 0},
-        {Saved::unit_reward_cnt, "rider", 9, 1},
+        {Saved::unit_reward_cnt, "rider", 9, 3},
         {Saved::sound_settings, "effect_gain", 2, 1},
         {Saved::sound_settings, "music_gain", nan, 1},
         {Saved::setting, "lang", "klingon", "XX"},
@@ -222,6 +226,10 @@ TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
         {Saved::updMap, "last_showFlex", 5, framework::kLastShowFlexDefault},
         {Saved::updMap, "flexible_start", nan, 0},
         {Saved::mark_new, "item", -1, 0},
+        {Saved::metrica, "first_auto", nan, 0},
+        {Saved::metrica, "first_no_inet", -inf, 0},
+        {Saved::setting, "tutor_gas", inf, 0},
+        {Saved::setting, "tutor_action", nan, 0},
     };
     // Cases of different keys share a start, which is what takes the time.
     std::vector<std::vector<const Case*>> rounds;
@@ -254,6 +262,24 @@ TEST(SavedState, ValuesOutOfTheirRangeTakeTheirDefaults) {
             ASSERT_NE(saved.map.get(c->key), nullptr) << label;
             EXPECT_EQ(*saved.map.get(c->key), c->expected) << label;
         }
+    }
+}
+
+// Every key a start writes, and every scene seen, has its row in the range table, so none can
+// carry a value no play makes into the next start.
+TEST(SavedState, EveryKeyOfEverySavedMapHasARange) {
+    TempDir dir;
+    put(dir.path(), "discovered.json", map_of({{"menu", std::nan("")}, {"map", 1}, {"shop", 1e300}}));
+    auto g = make_game(dir.path());
+    framework::get_setting(*g);
+    EXPECT_FALSE(g->fw.discovered.has("menu"));
+    EXPECT_EQ(g->fw.discovered.number("map", 0), 1);
+    EXPECT_EQ(g->fw.discovered.number("shop", 0), 1);
+    for (int i = 0; i < framework::kSavedMapCount; ++i) {
+        const Saved which = static_cast<Saved>(i);
+        for (const auto& entry : framework::saved_map(g->fw, which).entries())
+            EXPECT_TRUE(framework::has_saved_range(which, entry.first))
+                << framework::saved_file(which) << " " << entry.first;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/files/saved_map.h"
 #include "framework/saved/saved_state.h"
 #include "framework/scenes/scenes.h"
-#include "framework/sound/legacy_toggles.h"
 #include "framework/sound/sm.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/sound/volume_slider.h"
@@ -251,17 +250,6 @@ TEST_F(SliderTest, EffectsSliderOnThePauseTrackAndAnUnknownTypeRemovesItself) {
 
     auto* bad = slider<framework::sett_Volume_slider>(-1);
     EXPECT_FALSE(bad->alive());
-}
-
-TEST_F(SoundTest, LegacyTogglesFlipTheirFlagAndStoreTheSettings) {
-    auto* b = g->world.create<framework::btnMusic>(0, 0);
-    EXPECT_EQ(b->image_index, 0);
-    b->user(framework::kClickMessage);
-    EXPECT_EQ(g->fw.music, 1);
-    EXPECT_EQ(b->image_index, 1);
-    auto saved = engine::load_saved_map(g->paths.save_path(framework::saved_file(framework::Saved::setting)));
-    ASSERT_EQ(saved.status, engine::LoadStatus::ok);
-    EXPECT_EQ(saved.map.number("music", -1), 1);
 }
 
 }  // namespace

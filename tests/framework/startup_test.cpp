@@ -82,8 +82,6 @@ TEST(Startup, FirstStartWritesElevenFilesAndEndsInTheWorldMapThroughLoading) {
     EXPECT_EQ(g->fw.run_count, 1);
     EXPECT_EQ(g->fw.current_mod, "en");
     EXPECT_EQ(g->fw.ad, 1);
-    EXPECT_FALSE(g->device.power_saving);
-    EXPECT_FALSE(g->device.double_click);
 }
 
 TEST(Startup, SevenPersistentObjectsAreMadeOnceInOrderAndOutliveTheStartScene) {
@@ -228,6 +226,27 @@ TEST(Startup, PhoneLogoIsDrawnOnWhiteWithItsSound) {
             EXPECT_EQ(g->fw.sm.list_all_sounds[framework::snd_type::effect][0].name, "snd_start_logo");
             EXPECT_TRUE(runtime.audio().is_playing("snd_start_logo"));
         }
+    }
+}
+
+// The screen stays lit through a battle and quick taps are presses of their own: start-up tells
+// the platform so, on the desktop and on phones.
+TEST(Startup, TellsThePlatformToKeepTheScreenOnAndNotToJoinTaps) {
+    for (System sys : {System::desktop, System::android}) {
+        SCOPED_TRACE(static_cast<int>(sys));
+        engine::CommandLine cl;
+        cl.headless = true;
+        engine::Runtime runtime(cl, GAME_TEST_DATA_DIR);
+        ASSERT_TRUE(runtime.ok());
+        ASSERT_TRUE(runtime.system().power_saving());
+        ASSERT_TRUE(runtime.system().double_click_detection());
+        TempDir dir;
+        auto g = make_game(dir.path(), {.system = sys});
+        framework::attach_runtime(*g, runtime);
+        g->world.start("start");
+        EXPECT_FALSE(runtime.system().power_saving());
+        while (g->world.frame() < 200) g->world.run_frame();
+        EXPECT_FALSE(runtime.system().double_click_detection());
     }
 }
 

@@ -12,50 +12,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "framework/text/localisation.h"
 
 namespace {
 
 using framework::TextTable;
 
 constexpr std::array<std::string_view, 7> kLanguages = {"en", "de", "es", "fr", "pt", "tr", "ru"};
-
-// The fixed key order every language's text list is aligned with.
-std::vector<std::string> expected_keys() {
-    std::vector<std::string> keys;
-    for (int id : {0, 5, 10}) keys.push_back("item_name_" + std::to_string(id));
-    for (int id = 15; id <= 34; ++id) keys.push_back("item_name_" + std::to_string(id));
-    for (int id = 0; id <= 34; ++id) keys.push_back("item_desc_" + std::to_string(id));
-    for (int n = 0; n <= 2; ++n) keys.push_back("spell_name_" + std::to_string(n));
-    for (int n = 0; n <= 2; ++n) keys.push_back("spell_desc_" + std::to_string(n));
-    for (const char* key : {"stats",        "health",         "strength",
-                            "magic",        "distance",       "melee",
-                            "range",        "damage",         "points",
-                            "spells",       "new_item",       "exp",
-                            "rewards",      "victory",        "defeat",
-                            "reach",        "forever",        "try",
-                            "squad",        "trial",          "retreat",
-                            "start again",  "continue",       "left_hand",
-                            "right_hand",   "head",           "body",
-                            "setleft_hand", "setright_hand",  "sethead",
-                            "setbody",      "sethelmet",      "cuirass",
-                            "setcuirass",   "legs",           "boots",
-                            "setlegs",      "setboots",       "privacy",
-                            "terms",        "diamonds",       "body_parts",
-                            "best_choice",  "balanced",       "small",
-                            "big",          "medium",         "huge",
-                            "massive",      "commander",      "army",
-                            "shop",         "start",          "pause",
-                            "music",        "no_inet",        "exit",
-                            "inventory",    "description",    "cart",
-                            "leave",        "magical_damage", "magical_support",
-                            "ok",           "reserve_camp",   "new_unit",
-                            "rate_game",    "rate_it",        "congrats",
-                            "completed",    "equip",          "heal"}) {
-        keys.emplace_back(key);
-    }
-    for (const char* key : {"more_games", "parents"}) keys.emplace_back(key);
-    return keys;
-}
 
 // The English interface words as the screens must show them.
 const std::vector<std::pair<std::string, std::string>> kEnglishWords = {
@@ -192,19 +155,20 @@ TEST(ShippedTextTable, HasEveryKeyInOrderAndEveryLanguageComplete) {
     LogCapture log;
     const TextTable& table = shipped();
     EXPECT_TRUE(log.lines.empty()) << "first message: " << (log.lines.empty() ? "" : log.lines.front());
-    ASSERT_EQ(table.keys, expected_keys());
+    // The rows of the shipped file are the keys the game looks up, in the same order.
+    ASSERT_EQ(table.keys, framework::text_keys());
     ASSERT_EQ(table.texts.size(), kLanguages.size());
     for (auto code : kLanguages) {
         const auto* texts = table.language(code);
         ASSERT_NE(texts, nullptr) << code;
-        ASSERT_EQ(texts->size(), 138u) << code;
+        ASSERT_EQ(texts->size(), table.keys.size()) << code;
         for (size_t i = 0; i < texts->size(); ++i) {
             EXPECT_FALSE((*texts)[i].empty()) << code << " " << table.keys[i];
         }
     }
 }
 
-TEST(ShippedTextTable, EnglishInterfaceWordsAsGiven) {
+TEST(ShippedTextTable, EnglishWordsAreThoseOfTheScreens) {
     for (const auto& [key, english] : kEnglishWords) EXPECT_EQ(text("en", key), english) << key;
 }
 
@@ -264,8 +228,7 @@ struct FontCloser {
 
 TEST(ShippedTextTable, EveryCharacterHasAGlyphInTheGameFonts) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+    for (const char* path : {GAME_TEST_DATA_DIR "/fonts/DejaVuSans.ttf", GAME_TEST_DATA_DIR "/fonts/DejaVuSans-Bold.ttf"}) {
         std::unique_ptr<TTF_Font, FontCloser> font(TTF_OpenFont(path, 24));
         ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
         for (auto code : kLanguages) {

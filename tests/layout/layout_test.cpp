@@ -48,6 +48,16 @@ constexpr double kMinTextSize = 12;
 constexpr double kSlack = 1;
 constexpr int kControlsFadeIn = 20;
 constexpr double kHealthBarHalf = 3;
+// A text fitted smaller than this share of the largest of its peers (same style, asked for at the
+// same size, on the same screen) reads as a different kind of text.
+constexpr double kPeerShare = 2.0 / 3;
+// Two texts on one line closer than this share of their height read as one.
+constexpr double kWordGap = 0.5;
+// A control whose box is covered over this share by a picture not its own is hard to see or press.
+constexpr double kCoveredShare = 0.1;
+// The pictures of the world map's level points.
+constexpr const char* kMapPointImages[] = {"main_menu_sk_token", "main_menu_hm_token", "main_menu_shield",
+                                           "main_menu_sk_flag", "main_menu_hm_flag"};
 
 struct Drawn {
     engine::DrawnImage d;
@@ -63,6 +73,11 @@ bool inside(const RectD& a, const RectD& b) {
 bool overlap(const RectD& a, const RectD& b) {
     return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > kSlack &&
            std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > kSlack;
+}
+double overlap_area(const RectD& a, const RectD& b) {
+    const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
 }
 bool contains(const RectD& r, double x, double y) {
     return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
@@ -123,9 +138,40 @@ class Layout : public progtest::GameFixture {
         frames(kControlsFadeIn);
         return battle::battle_ctrl(world());
     }
-    void end_battle(int win) {
-        if (battle::main_game_ctrl* ctrl = open_battle(3)) world().send(ctrl->id(), win ? 0 : 1);
+    void end_battle(int win, int level = 3) {
+        if (battle::main_game_ctrl* ctrl = open_battle(level)) world().send(ctrl->id(), win ? 0 : 1);
         frames(10);
+    }
+    // The last level, won or lost by an army that fought it all: large numbers on every line.
+    void end_last_level(int win) {
+        own_every_kind();
+        fw().user_params.set("skeleton_xp", 2e5);
+        battle::main_game_ctrl* ctrl = open_battle(static_cast<int>(fw().level_settings.size()) - 1);
+        if (!ctrl) return;
+        // the commander did all the damage: "EXP: +6600" won, "+3300" lost
+        ctrl->state().strct_unit_damage = {{"skeleton", 1000}};
+        ctrl->state().xp_pool = 3300;
+        world().send(ctrl->id(), win ? 0 : 1);
+        frames(10);
+    }
+    // Both hands hold a spell item, so the stats screen shows two spell cards.
+    void wear_spells() {
+        int left = -1, right = -1;
+        for (std::size_t i = 0; i < fw().item_pool.size(); ++i) {
+            const framework::item_record& it = fw().item_pool[i];
+            if (it.skill < 0) continue;
+            if (it.type == "left_hand" && left < 0) left = static_cast<int>(i);
+            if (it.type == "right_hand" && right < 0 && (left < 0 || fw().item_pool[left].skill != it.skill))
+                right = static_cast<int>(i);
+        }
+        ASSERT_GE(left, 0);
+        ASSERT_GE(right, 0);
+        engine::SavedList inventory;
+        inventory.emplace_back(left);
+        inventory.emplace_back(right);
+        fw().user_params.set("inventory", inventory);
+        fw().user_params.set("left_hand", left);
+        fw().user_params.set("right_hand", right);
     }
     void pause(double walked) {
         own_every_kind();
@@ -160,6 +206,31 @@ class Layout : public progtest::GameFixture {
         return panel_luma_[id] = weight > 0 ? sum / weight : 255;
     }
 
+    // Where a picture has paint: its box without the see-through margins (a shadow's, a glow's edge).
+    std::map<engine::ImageId, RectD> paint_;
+    RectD painted(const Drawn& p) {
+        const double w = gfx().image_width(p.d.id), h = gfx().image_height(p.d.id);
+        if (p.d.id < 0 || w <= 0 || h <= 0 || gfx().image_frames(p.d.id) != 1 ||
+            std::abs(p.d.box.w / w - p.d.box.h / h) > 0.02 * p.d.box.w / w)
+            return p.d.box;  // a frame of a strip, a part, a turned picture: its box
+        auto it = paint_.find(p.d.id);
+        if (it == paint_.end()) {
+            RectD r{0, 0, w, h};
+            if (const auto px = gfx().read_image(p.d.id); px && px->w == w && px->h == h) {
+                int l = px->w, t = px->h, rt = -1, b = -1;
+                for (int y = 0; y < px->h; ++y)
+                    for (int x = 0; x < px->w; ++x)
+                        if (px->at(x, y).a >= 128) {
+                            l = std::min(l, x), t = std::min(t, y), rt = std::max(rt, x), b = std::max(b, y);
+                        }
+                r = rt < 0 ? RectD{0, 0, 0, 0} : RectD{double(l), double(t), double(rt - l + 1), double(b - t + 1)};
+            }
+            it = paint_.emplace(p.d.id, r).first;
+        }
+        const double k = p.d.box.w / w;
+        return {p.d.box.x + it->second.x * k, p.d.box.y + it->second.y * k, it->second.w * k, it->second.h * k};
+    }
+
     std::vector<std::string> check(bool scrolls) {
         std::vector<Drawn> drawn;
         gfx().on_draw = [&](const engine::DrawnImage& d) {
@@ -178,35 +249,41 @@ class Layout : public progtest::GameFixture {
         std::vector<std::string> faults;
 
         // Texts: inside the window and the panel under their middle, readable, and apart.
-        std::vector<std::pair<RectD, std::size_t>> texts;
+        struct Seen {
+            RectD ink;
+            std::size_t at;  // in drawn
+            double size;     // in reference units
+        };
+        std::vector<Seen> texts;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Drawn& t = drawn[i];
             if (!t.text || t.text->ink.w <= 0 || t.d.alpha <= 0.05) continue;
             const RectD ink = ink_of(t);
-            // a text under a window (a picture of a fifth of the view or more) drawn over it is not seen
+            // drawn scale from the area, so that a text turned on its side measures as upright
+            const double drawn_scale = std::sqrt(t.d.box.w * t.d.box.h / std::max(t.image_w * t.image_h, 1.0));
+            const double size = t.text->size * drawn_scale / unit;
+            // a text under a window (a picture of a fifth of the view or more) drawn over it, or under
+            // its edge, is the screen behind the window
             bool covered = false;
             for (std::size_t j = i + 1; j < drawn.size() && !covered; ++j) {
                 const Drawn& p = drawn[j];
                 covered = !p.text && p.d.alpha > 0.5 && p.d.box.w * p.d.box.h >= window_area &&
-                          inside(ink, p.d.box);
+                          overlap(ink, painted(p));
             }
             if (covered) continue;
             const std::string at = "text " + str(ink);
-            // any other picture drawn over the letters hides them
+            // any other picture drawn over the letters (a button, a badge, a figure) hides part of them
             for (std::size_t j = i + 1; j < drawn.size(); ++j) {
                 const Drawn& p = drawn[j];
                 if (p.text || p.d.alpha <= 0.5 || p.d.box.w * p.d.box.h >= window_area) continue;
-                const double ow = std::min(ink.x + ink.w, p.d.box.x + p.d.box.w) - std::max(ink.x, p.d.box.x);
-                const double oh = std::min(ink.y + ink.h, p.d.box.y + p.d.box.h) - std::max(ink.y, p.d.box.y);
-                if (ow > 0 && oh > 0 && ow * oh > 0.25 * ink.w * ink.h) {
-                    faults.push_back(at + " is hidden under a picture " + str(p.d.box));
+                if (const RectD seen = painted(p); overlap(ink, seen)) {
+                    faults.push_back(at + " lies under a picture " + str(seen));
                     break;
                 }
             }
             // wholly outside is a list scrolled away, on a screen that scrolls; cut by the edge is a fault
             if (scrolls && !overlap(ink, frame)) continue;
             if (!inside(ink, frame)) faults.push_back(at + " leaves the window");
-            const double size = t.text->size * (t.d.box.h / std::max(t.image_h, 1.0)) / unit;
             if (size < kMinTextSize - 0.01)
                 faults.push_back(at + " is " + std::to_string(std::lround(size * 10) / 10.0) + " units tall");
             if (t.text->outline > 0 && luma(t.d.rgb) < 80 && luma(t.text->outline_colour) < 80)
@@ -224,14 +301,38 @@ class Layout : public progtest::GameFixture {
                     faults.push_back(at + " is dark letters on a dark panel");
                 break;
             }
-            texts.emplace_back(ink, i);
+            texts.push_back({ink, i, size});
         }
         for (std::size_t a = 0; a < texts.size(); ++a)
-            for (std::size_t b = a + 1; b < texts.size(); ++b)
+            for (std::size_t b = a + 1; b < texts.size(); ++b) {
+                const RectD& ia = texts[a].ink;
+                const RectD& ib = texts[b].ink;
                 // the same text twice in one place is one stacked over another (popups in a row)
-                if (drawn[texts[a].second].d.id != drawn[texts[b].second].d.id &&
-                    overlap(texts[a].first, texts[b].first) && str(texts[a].first) != str(texts[b].first))
-                    faults.push_back("texts " + str(texts[a].first) + " and " + str(texts[b].first) + " overlap");
+                if (drawn[texts[a].at].d.id == drawn[texts[b].at].d.id || str(ia) == str(ib)) continue;
+                const std::string pair = "texts " + str(ia) + " and " + str(ib);
+                if (overlap(ia, ib)) {
+                    faults.push_back(pair + " overlap");
+                    continue;
+                }
+                const double lower = std::min(ia.h, ib.h);
+                const double shared = std::min(ia.y + ia.h, ib.y + ib.h) - std::max(ia.y, ib.y);
+                const double gap = std::max(ia.x, ib.x) - std::min(ia.x + ia.w, ib.x + ib.w);
+                if (shared > lower / 2 && gap < kWordGap * lower) faults.push_back(pair + " run together");
+            }
+        // Fitting shrinks a text only so far below its peers.
+        std::map<std::pair<int, int>, double> peer_size;
+        for (const Seen& t : texts) {
+            const engine::TextInfo& info = *drawn[t.at].text;
+            double& largest = peer_size[{info.style, info.asked}];
+            largest = std::max(largest, t.size);
+        }
+        for (const Seen& t : texts) {
+            const engine::TextInfo& info = *drawn[t.at].text;
+            const double peers = peer_size[{info.style, info.asked}];
+            if (info.asked > 0 && t.size < kPeerShare * peers - 0.01)
+                faults.push_back("text " + str(t.ink) + " is " + std::to_string(std::lround(t.size)) +
+                                 " units tall, its peers " + std::to_string(std::lround(peers)));
+        }
 
         // Controls not under a modal window: inside the view, and a press at the middle reaches them.
         int modal_depth = std::numeric_limits<int>::max();
@@ -242,25 +343,47 @@ class Layout : public progtest::GameFixture {
                 windows.insert(b->obj);
             }
         const engine::Transform to_frame = gfx().scene_transform();
+        std::vector<std::pair<RectD, std::string>> controls;
         for (framework::touchable* b : world().each<framework::touchable>()) {
             if (!b->alive() || !b->visible || b->depth > modal_depth || b->image_alpha <= 0.05) continue;
             if (dynamic_cast<framework::modal_backdrop*>(b) || windows.count(b->id())) continue;
             const std::optional<framework::Box> hit = b->touch_box();
-            if (!gfx().image_exists(b->sprite_index) || !hit) continue;
+            if (!hit) continue;
             // What is seen of it: its picture, in scene units; a control of the screen overlay is
-            // placed in other units, and its hit box (in scene units) stands for it.
-            const engine::PointD o = gfx().origin(b->sprite_index);
-            const double sx = std::abs(b->image_xscale), sy = std::abs(b->image_yscale);
-            const double left = b->x - o.x * sx, top = b->y - o.y * sy;
-            framework::Box box{left, top, left + gfx().image_width(b->sprite_index) * sx,
-                               top + gfx().image_height(b->sprite_index) * sy};
-            if (!hit->contains(b->x, b->y)) box = *hit;
+            // placed in other units, and its hit box (in scene units) stands for it, as it does for
+            // a control that draws a picture of its own making (a battle card).
+            framework::Box box = *hit;
+            if (gfx().image_exists(b->sprite_index)) {
+                const engine::PointD o = gfx().origin(b->sprite_index);
+                const double sx = std::abs(b->image_xscale), sy = std::abs(b->image_yscale);
+                const double left = b->x - o.x * sx, top = b->y - o.y * sy;
+                box = {left, top, left + gfx().image_width(b->sprite_index) * sx,
+                       top + gfx().image_height(b->sprite_index) * sy};
+                if (!hit->contains(b->x, b->y)) box = *hit;
+            } else if (hit->right - hit->left <= 0 || hit->bottom - hit->top <= 0 ||
+                       (hit->right - hit->left) * (hit->bottom - hit->top) >= 0.5 * framework::kRefWidth * framework::kRefHeight) {
+                continue;  // no picture, and a hit box that is the whole screen (a map to drag) or none
+            }
             const engine::PointD tl = to_frame.apply(box.left, box.top);
             const engine::PointD br = to_frame.apply(box.right, box.bottom);
             const RectD r{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
             const std::string at = std::string("control ") + typeid(*b).name() + " " + str(r);
             if (scrolls && !overlap(r, frame)) continue;  // scrolled away, as a level's objects in the editor
             if (!inside(r, frame)) faults.push_back(at + " leaves the view");
+            // what is drawn over it, past its own picture, that is not its own (a badge of another,
+            // another control)
+            std::size_t own = drawn.size();
+            for (std::size_t j = 0; j < drawn.size() && own == drawn.size(); ++j)
+                if (drawn[j].d.id == b->sprite_index && overlap_area(drawn[j].d.box, r) > 0.5 * r.w * r.h) own = j;
+            for (std::size_t j = own + 1; j < drawn.size(); ++j) {
+                const Drawn& p = drawn[j];
+                if (p.text || p.d.alpha <= 0.5 || p.d.box.w * p.d.box.h >= window_area) continue;
+                const RectD seen = painted(p);
+                if (inside(seen, r) || overlap_area(seen, r) <= kCoveredShare * r.w * r.h) continue;
+                faults.push_back(at + " lies under a picture " + str(seen));
+                break;
+            }
+            controls.emplace_back(own < drawn.size() ? painted(drawn[own]) : r, at);
             if (b->mt_enable != 1) continue;
             const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
             if (!hit->contains(cx, cy)) continue;  // a ring or an odd shape: its middle is not its to take
@@ -268,6 +391,30 @@ class Layout : public progtest::GameFixture {
                 const engine::Instance* other = world().get(got);
                 faults.push_back(at + ": a press at its middle goes to " + (other ? typeid(*other).name() : "nothing"));
             }
+        }
+        for (std::size_t a = 0; a < controls.size(); ++a)
+            for (std::size_t c = a + 1; c < controls.size(); ++c) {
+                const RectD& ra = controls[a].first;
+                const RectD& rc = controls[c].first;
+                if (overlap(ra, rc) && !inside(ra, rc) && !inside(rc, ra))
+                    faults.push_back(controls[a].second + " and " + controls[c].second + " overlap");
+            }
+        // The world map's level points: none under a control.
+        std::set<engine::ImageId> point_images;
+        for (const char* name : kMapPointImages)
+            if (const engine::ImageId id = fw().sprites.image(name); id >= 0) point_images.insert(id);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Drawn& p = drawn[i];
+            if (p.text || !point_images.count(p.d.id) || !overlap(p.d.box, frame)) continue;
+            const RectD seen = painted(p);
+            // under a window opened over the map
+            bool behind = false;
+            for (std::size_t j = i + 1; j < drawn.size() && !behind; ++j)
+                behind = !drawn[j].text && drawn[j].d.alpha > 0.5 &&
+                         drawn[j].d.box.w * drawn[j].d.box.h >= window_area && overlap(seen, painted(drawn[j]));
+            if (behind) continue;
+            for (const auto& [r, at] : controls)
+                if (overlap(seen, r)) faults.push_back("map point " + str(seen) + " lies under " + at);
         }
         // Battle units in view: the figure, up to the health bar over its head, is not cut by the
         // window's top or bottom.
@@ -325,6 +472,13 @@ TEST_F(Layout, WorldMap) {
     check_row([this] { open(framework::room::menu); });
 }
 
+TEST_F(Layout, WorldMapAtTheLastLevel) {
+    check_row([this] {
+        fw().user_params.set("cur_lvl", static_cast<int>(fw().level_settings.size()) - 1);
+        open(framework::room::menu);
+    });
+}
+
 TEST_F(Layout, Settings) {
     check_row([this] {
         open(framework::room::menu);
@@ -367,6 +521,14 @@ TEST_F(Layout, Stats) {
     check_row([this] { open(framework::room::sk_stats_upgr); }, {"runs out of its panel"});
 }
 
+TEST_F(Layout, StatsWithSpellCardsAndPointsToSpend) {
+    check_row([this] {
+        wear_spells();
+        fw().user_params.set("upgr_points", 3);
+        open(framework::room::sk_stats_upgr);
+    }, {"runs out of its panel"});
+}
+
 TEST_F(Layout, ShopWithASpellItemsPanel) {
     check_row([this] {
         open(framework::room::crystal_shop);
@@ -378,6 +540,13 @@ TEST_F(Layout, ShopWithASpellItemsPanel) {
         frames(2);
     }, {"runs out of its panel", "leaves the window"}, true);  // open: the shop's section titles lean out
                                                               // of their columns; its list is cut by the edge
+}
+
+TEST_F(Layout, BattleWithTwoKinds) {
+    check_row([this] {
+        own({"swordsman", "archer"});
+        open_battle();
+    });
 }
 
 TEST_F(Layout, BattleWithTenKinds) {
@@ -428,6 +597,14 @@ TEST_F(Layout, LevelEndLost) {
         own({"swordsman"});
         end_battle(0);
     });
+}
+
+TEST_F(Layout, LevelEndWonTheLastLevelWithAnItem) {
+    check_row([this] { end_last_level(1); });
+}
+
+TEST_F(Layout, LevelEndLostTheLastLevel) {
+    check_row([this] { end_last_level(0); });
 }
 
 TEST_F(Layout, EditorWithAWindowOpen) {

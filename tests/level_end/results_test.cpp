@@ -14,7 +14,7 @@
 #include "battle/level_end/level_end_rules.h"
 #include "battle/level_end/level_end_screen.h"
 #include "battle/pause/pause_btn.h"
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 #include "battle/units/unit.h"
 #include "tests/level_end/level_end_fixture.h"
 
@@ -239,21 +239,20 @@ TEST_F(LevelEndTest, LevelAdvancesOnlyOnAWinAndNeverPastTheLast) {
     }
 }
 
-// Victory: mark_new once per grant, then units_xp, then user_params with everything at once; no
-// save holds the new level without its pay.
+// Victory: units_xp, then user_params with everything at once, then the badges; no save holds the
+// new level without its pay, nor a badge without its gain.
 TEST_F(LevelEndTest, SavesInTheirOrderWithWhatEachHeld) {
     set_level(3);
     set_rewards(3, 200, 3, 10, 2);
     fw().user_params.set("money", 50);
     lvl_end_ctrl* end = finish(1, 10, {{"skeleton", 1}, {"swordsman", 1}});
     ASSERT_NE(end, nullptr);
-    ASSERT_EQ(save_order(), (std::vector<Saved>{Saved::mark_new, Saved::mark_new, Saved::mark_new,
-                                                Saved::units_xp, Saved::user_params}));
-    EXPECT_DOUBLE_EQ(saves[0].map.number("item", -1), 1);
-    EXPECT_DOUBLE_EQ(saves[0].map.number("unit", -1), 1);
-    EXPECT_DOUBLE_EQ(saves[3].map.number("swordsman", -1), 10);
-    EXPECT_DOUBLE_EQ(saves[4].map.number("cur_lvl", -1), 4);
-    EXPECT_DOUBLE_EQ(saves[4].map.number("money", -1), 250);
+    ASSERT_EQ(save_order(), (std::vector<Saved>{Saved::units_xp, Saved::user_params, Saved::mark_new}));
+    EXPECT_DOUBLE_EQ(saves[0].map.number("swordsman", -1), 10);
+    EXPECT_DOUBLE_EQ(saves[1].map.number("cur_lvl", -1), 4);
+    EXPECT_DOUBLE_EQ(saves[1].map.number("money", -1), 250);
+    EXPECT_DOUBLE_EQ(saves[2].map.number("item", -1), 1);
+    EXPECT_DOUBLE_EQ(saves[2].map.number("unit", -1), 1);
     // What is on disk is what the game holds.
     for (const char* file : {"user_params.json", "units_xp.json", "mark_new.json"}) {
         const engine::LoadResult r = engine::load_saved_map(game().paths.save_path(file));

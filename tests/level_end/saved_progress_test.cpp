@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "engine/files/saved_map.h"
 #include "engine/files/text_file.h"
 #include "tests/level_end/level_end_fixture.h"
+#include "tests/support/kill_at_step.h"
 
 namespace {
 
@@ -22,21 +21,17 @@ namespace fs = std::filesystem;
 using framework::Saved;
 using leveltest::LevelEndTest;
 
-int g_kill_at = 0;  // 0: never
-int g_steps = 0;
-
-void kill_at_step(engine::WriteStep, const fs::path&) {
-    if (++g_steps == g_kill_at) ::raise(SIGKILL);
-}
-
 struct Profile {
     double cur_lvl, money, crystals, skeleton_xp, upgr_points;
     std::size_t inventory;
+    double item_badge = 0;  // not compared: a badge may lag behind its gain, never run ahead of it
 };
 
-Profile profile_of(const engine::SavedMap& up) {
-    return {up.number("cur_lvl", -1),     up.number("money", -1),       up.number("crystals", -1),
-            up.number("skeleton_xp", -1), up.number("upgr_points", -1), up.list("inventory").size()};
+Profile profile_of(const framework::FrameworkState& fw) {
+    const engine::SavedMap& up = fw.user_params;
+    return {up.number("cur_lvl", -1),      up.number("money", -1),       up.number("crystals", -1),
+            up.number("skeleton_xp", -1),  up.number("upgr_points", -1), up.list("inventory").size(),
+            fw.mark_new.number("item", -1)};
 }
 
 bool same(const Profile& a, const Profile& b) {
@@ -50,28 +45,11 @@ std::string shown(const Profile& p) {
            std::to_string(p.upgr_points) + ", items " + std::to_string(p.inventory);
 }
 
-void copy_folder(const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::create_directories(to);
-    fs::copy(from, to, fs::copy_options::recursive);
-}
-
 class LevelEndKillTest : public LevelEndTest {
   protected:
-    // The level end in a child of this process, stopped at step `kill_at` (0: run to its end).
-    // Gives the child's exit code (the steps it took), or -signal when it was killed.
     int level_end_in_child(int kill_at) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            g_kill_at = kill_at;
-            g_steps = 0;
-            engine::set_write_step_hook(kill_at_step);
-            world().send(battle::battle_ctrl(world())->id(), 0);
-            ::_exit(g_steps);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+        return test_support::run_killed_at(kill_at,
+                                           [&] { world().send(battle::battle_ctrl(world())->id(), 0); });
     }
 
     // What the next start finds, after checking that every saved map on disk reads as it is.
@@ -88,7 +66,7 @@ class LevelEndKillTest : public LevelEndTest {
             EXPECT_EQ(name.find(".tmp-"), std::string::npos) << label << ": " << name;
             EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << label << ": " << name;
         }
-        return profile_of(next->fw.user_params);
+        return profile_of(next->fw);
     }
 };
 
@@ -103,10 +81,12 @@ TEST_F(LevelEndKillTest, AKillAtAnyWriteFsyncOrRenameLeavesTheLevelUnwonOrWonWit
     battle::main_game_ctrl* ctrl = battle::battle_ctrl(world());
     ctrl->state().xp_pool = 5000;
     ctrl->state().strct_unit_damage = {{"skeleton", 1}, {"swordsman", 1}};
-    const Profile before = profile_of(fw().user_params);
+    fw().mark_new.set("item", 0);
+    ASSERT_TRUE(framework::save(game(), Saved::mark_new));
+    const Profile before = profile_of(fw());
 
     const fs::path snapshot = dir_.string() + "-before";
-    copy_folder(dir_, snapshot);
+    test_support::copy_folder(dir_, snapshot);
     const int steps = level_end_in_child(0);
     const Profile won = restart("no kill");
     ASSERT_GE(steps, 12) << "the level end saves at least three maps";
@@ -117,12 +97,14 @@ TEST_F(LevelEndKillTest, AKillAtAnyWriteFsyncOrRenameLeavesTheLevelUnwonOrWonWit
     ASSERT_GT(won.upgr_points, before.upgr_points);
 
     for (int n = 1; n <= steps; ++n) {
-        copy_folder(snapshot, dir_);
+        test_support::copy_folder(snapshot, dir_);
         const std::string label = "killed at step " + std::to_string(n) + " of " + std::to_string(steps);
         ASSERT_EQ(level_end_in_child(n), -SIGKILL) << label;
         const Profile after = restart(label);
         EXPECT_TRUE(same(after, before) || same(after, won))
             << label << ": " << shown(after) << "\n  before: " << shown(before) << "\n  won: " << shown(won);
+        EXPECT_TRUE(after.item_badge == 0 || after.inventory > before.inventory)
+            << label << ": a badge, no item";
     }
     fs::remove_all(snapshot);
 }
@@ -158,6 +140,31 @@ TEST_F(LevelEndTest, AfterASaveWithImpossibleValuesAWinSavesOnlySaneOnes) {
         if (value.is_number()) {
             EXPECT_TRUE(std::isfinite(value.number())) << key;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// A purse near its bounds and a win with its reward tripled: the pay stops at the bound, and the
+// next start keeps every value the game saved.
+TEST_F(LevelEndTest, PayNearTheBoundsStopsThereAndTheNextStartKeepsIt) {
+    const double near = framework::kMaxAmount - 100;
+    set_level(3);
+    set_rewards(3, 200, 300, 10, -1);
+    for (const char* key : {"money", "crystals", "skeleton_xp"}) fw().user_params.set(key, near);
+    fw().units_xp.set("swordsman", near);
+    battle::lvl_end_ctrl* end = finish(1, 5000, {{"skeleton", 1}, {"swordsman", 1}});
+    ASSERT_NE(end, nullptr);
+    world().send(end->id(), battle::lvl_end_ctrl::kTripleReward);
+
+    ctrltest::LogLines log;
+    auto next = make_game(4);
+    for (const char* key : {"money", "crystals", "skeleton_xp"})
+        EXPECT_EQ(next->fw.user_params.number(key, -1), framework::kMaxAmount) << key;
+    EXPECT_EQ(next->fw.units_xp.number("swordsman", -1), framework::kMaxAmount);
+    EXPECT_EQ(next->fw.user_params.number("cur_lvl", -1), 4);
+    EXPECT_FALSE(log.any(" holds ")) << "the start changed a value the game saved";
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(LevelEndScreen, AnArmyOfTrialsOnlyGoesToArmySelection) {
     EXPECT_DOUBLE_EQ(fw().user_params.number("cur_lvl", -1), 3);
     ASSERT_TRUE(reach("main_game"));
     EXPECT_NE(battle::battle_ctrl(world()), nullptr);
-    EXPECT_EQ(battle::battle_ctrl(world())->level_end, 0);
+    EXPECT_FALSE(battle::battle_ctrl(world())->level_end);
     EXPECT_EQ(world().count<lvl_end_ctrl>(), 0);
     EXPECT_EQ(world().count<battle::lvl_end_back_btn>(), 0);
 }

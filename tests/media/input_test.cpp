@@ -160,6 +160,17 @@ TEST_F(InputTest, ResyncReleasesButtonsTheMouseNoLongerHolds) {
     EXPECT_TRUE(in.touch_held(1));
 }
 
+// The runtime loads what it is given even when the command line was not checked: a file with no
+// end or a folder is refused, not read.
+TEST(InputScriptFile, ADeviceOrAFolderIsRefusedUnread) {
+    for (const char* bad : {"/dev/zero", "/tmp", "/no/such/script.txt"}) {
+        engine::InputScript script;
+        EXPECT_FALSE(script.load(bad)) << bad;
+        EXPECT_TRUE(script.events().empty()) << bad;
+        EXPECT_FALSE(engine::script_file_problem(bad).empty()) << bad;
+    }
+}
+
 TEST_F(InputTest, ScriptMovesATouchAcrossAZoomedView) {
     view.camera = {100, 50, 2000, 1000};  // zoomed out 2x and moved
     media_test::LogCapture logs;

@@ -210,4 +210,38 @@ TEST(EndToEnd, HeadlessRunWithScriptWritesScreenshots) {
     fs::remove_all(dir);
 }
 
+// A screenshot is written whole or not at all, and only a written one is reported.
+TEST(Screenshot, AFailedWriteIsReportedAndLeavesNothingBehind) {
+    const fs::path dir = fs::temp_directory_path() / ("shot_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "plain") << "x";
+    engine::PixelBuffer px;
+    px.w = 4;
+    px.h = 3;
+    px.pixels.assign(12, engine::Rgba{10, 20, 30, 255});
+    for (const fs::path& bad : {fs::path("/proc/version"), dir / "plain" / "shot.png", dir})
+        EXPECT_FALSE(engine::Renderer::save_png(px, bad)) << bad;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a leftover";
+
+    ASSERT_TRUE(engine::Renderer::save_png(px, dir / "shot.png"));
+    SDL_Surface* s = IMG_Load((dir / "shot.png").string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 4);
+    EXPECT_EQ(s->h, 3);
+    SDL_FreeSurface(s);
+
+    // The game's own line says so, not "screenshot: FILE".
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --no-draw --frames 3 --save-dir " +
+                            (dir / "save").string() + " --screenshot /proc/version 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    EXPECT_NE(out.find("screenshot not written: /proc/version"), std::string::npos) << out;
+    EXPECT_EQ(out.find("screenshot: /proc/version"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -230,6 +230,41 @@ TEST_F(RosterTest, DesktopTrialIsGrantedAtOnceAndLaterTrialsCostMoreVideos) {
     EXPECT_EQ(ads->reward_shows, 0);
 }
 
+// Offline on the desktop TRY was drawn grey with a spinner while its press granted the trial.
+TEST_F(RosterTest, TryLooksReadyExactlyWhenItsPressWillPay) {
+    struct Case {
+        platform::System system;
+        bool video;
+        bool pays;
+    } cases[] = {{platform::System::desktop, false, true},
+                 {platform::System::android, false, false},
+                 {platform::System::android, true, true}};
+    up().set("cur_lvl", 9);
+    for (const Case& c : cases) {
+        game->device.system = c.system;
+        auto ads = std::make_unique<platform::ScriptedAds>();
+        ads->rewarded = c.video;
+        game->ads = std::move(ads);
+        up().set("trial_units", engine::SavedList{});
+        open();
+        auto* try_btn = button<progression::sq_upgr_btn_try>("mud");
+        ASSERT_NE(try_btn, nullptr);
+        std::optional<std::uint32_t> tint;
+        engine::Renderer& gfx = runtime->gfx();
+        gfx.on_draw = [&](const engine::DrawnImage& d) {
+            if (d.id == try_btn->sprite_index) tint = d.rgb;
+        };
+        world().draw_phases();
+        gfx.on_draw = nullptr;
+        ASSERT_TRUE(tint);
+        EXPECT_EQ(*tint == engine::kWhite, c.pays) << static_cast<int>(c.system) << " video " << c.video;
+        click(try_btn);
+        const bool paid = card("mud")->state() == State::on_trial ||
+                          !world().first<framework::reward_ctrl>()->reward_type.empty();
+        EXPECT_EQ(paid, c.pays) << static_cast<int>(c.system) << " video " << c.video;
+    }
+}
+
 TEST_F(RosterTest, PhoneTryWithoutAVideoDoesNothing) {
     up().set("cur_lvl", 9);
     game->device.system = platform::System::android;

@@ -192,7 +192,8 @@ TEST_F(StatsTest, SpellCardTextsStandApartInsideTheirCardsUnderTheTitle) {
         for (std::size_t i = 0; i < ctrl->cards.size(); ++i) {
             const double cy = ctrl->card_y(i);
             const double rx = ctrl->right_x();
-            const framework::Box card{rx - 180, cy - 60, rx + 180, cy + 60};
+            const double half = stats_upgr_ctrl::kCardHeight / 2;
+            const framework::Box card{rx - 180, cy - half, rx + 180, cy + half};
             if (i == 0) {
                 EXPECT_LE(plate.title->bottom, card.top);
             }

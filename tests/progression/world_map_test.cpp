@@ -134,25 +134,26 @@ TEST_F(WorldMapTest, PressesInTheBarAndFromASecondFingerDoNotMoveTheMap) {
 TEST_F(WorldMapTest, ShieldTapOpensArmySelectionOnlyWithinFivePixels) {
     struct Case {
         int cur_lvl;
-        double x, y;  // the shield's hit centre: 110 px above the point
+        double dy;  // below the shield's hit centre, 110 px above the point
         double slip;
         bool opens;
     };
-    const Case cases[] = {{0, 399, 362, 4, true},      {0, 399, 362, 5, false},
-                          {1, 477, 261, 0, true},      {2, 405, 158, 4.9, true},
-                          {2, 405, 158 + 59, 0, true}, {2, 405, 158 + 61, 0, false}};
+    const Case cases[] = {{0, 0, 4, true}, {0, 0, 5, false}, {1, 0, 0, true},
+                          {2, 0, 4.9, true}, {2, 59, 0, true}, {2, 61, 0, false}};
     for (const Case& c : cases) {
-        open_map(c.cur_lvl);
-        down(c.x, c.y);
-        move(c.x, c.y + c.slip);  // downwards: the map does not scroll vertically
+        menu_ctrl* m = open_map(c.cur_lvl);
+        const double x = m->point_x(c.cur_lvl), y = m->point_y(c.cur_lvl) - 110 + c.dy;
+        down(x, y);
+        move(x, y + c.slip);  // downwards: the map does not scroll vertically
         up();
-        EXPECT_EQ(heading_to(), c.opens ? "unit_sel" : "") << c.cur_lvl << " slip " << c.slip << " y " << c.y;
+        EXPECT_EQ(heading_to(), c.opens ? "unit_sel" : "") << c.cur_lvl << " slip " << c.slip << " dy " << c.dy;
     }
     // a drag that ends away from the shield is no tap
-    open_map(0);
-    down(399, 362);
-    move(420, 362);
-    move(440, 362);
+    menu_ctrl* m = open_map(0);
+    const double x = m->point_x(0), y = m->point_y(0) - 110;
+    down(x, y);
+    move(x + 21, y);
+    move(x + 41, y);
     up();
     EXPECT_EQ(heading_to(), "");
 }
@@ -349,8 +350,9 @@ TEST_F(WorldMapTest, EveryLevelsShieldStandsBelowTheCurrencyBarAndTakesATapOnIts
 }
 
 TEST_F(WorldMapTest, ShieldUnderAButtonLeavesTheTapToTheButton) {
-    // level 50's shield reaches down over the Shop button
+    // level 50's point moved down (as the developer keys can) till its shield reaches over the Shop
     menu_ctrl* m = open_map(49);
+    m->arr_point_cords[49].y = 200.5;
     const double sx = m->point_x(49);
     const double sy = m->point_y(49) - 110;
     ASSERT_LT(std::hypot(sx - 609, sy - 435 + 0.0), 60.0);

@@ -4,12 +4,17 @@
 The tables below are the one source of every asset the game loads. Add new
 assets here, run the script, and commit both outputs with the code that uses
 them. The build reads only the committed manifest.
+
+With --out DIR both files go under DIR instead (DIR/data/art/manifest.json,
+DIR/framework/assets/asset_names.h), so a check can compare them with the
+committed ones.
 """
 import json
 import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv[:-1] else ROOT
 
 LANGS = ["en", "de", "es", "fr", "pt", "tr", "ru"]
 ALLY_TYPES = ["swordsman", "archer", "spearman", "scarecrow", "sucubus", "mud",
@@ -20,6 +25,8 @@ WALL_LEVELS = [0, 1]
 TOWER_LEVELS = [0, 1, 2, 3]
 TWO_ATTACKS = {("ally", "sucubus"), ("enemy", "swordsman"), ("enemy", "spearman")}
 ENEMY_LEVELS = 11  # pictures for every level the enemy table may list
+# A squad's blows play one of these takes each (battle/sound/battle_sounds.h), pitched apart.
+HIT_TAKE_PITCH = [1.0, 0.89, 1.12]
 SOUND_DIR = "sounds/"
 SOUND_EXT = ".wav"
 
@@ -518,9 +525,12 @@ for i, (side, types) in enumerate([("ally", ALLY_TYPES), ("enemy", ENEMY_TYPES)]
         base = f"snd_{side}_{t}"
         heavy = t in ("rider", "catapult", "horseman", "mud")
         snd(base + "_walk", "steps", 0.5, pitch=0.7 if heavy else 1.0 + 0.05 * i)
-        snd(base + "_attack_1", "swing", 0.3, pitch=0.8 if heavy else 1.0)
+        attacks = {"_attack_1": 0.8 if heavy else 1.0}
         if (side, t) in TWO_ATTACKS:
-            snd(base + "_attack_2", "swing", 0.3, pitch=1.2)
+            attacks["_attack_2"] = 1.2
+        for a, pitch in attacks.items():
+            for take, shift in enumerate(HIT_TAKE_PITCH):
+                snd(base + a + ("" if take == 0 else f"_t{take + 1}"), "swing", 0.3, pitch=round(pitch * shift, 3))
         snd(base + "_death", "death", 0.6, pitch=0.8 + 0.1 * i)
 for s in ["walk", "fly", "attack_1", "attack_2"]:
     snd("snd_ally_demon_" + s, {"walk": "steps", "fly": "whoosh", "attack_1": "explosion",
@@ -563,7 +573,8 @@ if dup:
     sys.exit(f"duplicate asset paths: {sorted(dup)}")
 
 manifest = {"version": 1, "assets": entries}
-with open(os.path.join(ROOT, "data", "art", "manifest.json"), "w", encoding="utf-8") as f:
+os.makedirs(os.path.join(OUT, "data", "art"), exist_ok=True)
+with open(os.path.join(OUT, "data", "art", "manifest.json"), "w", encoding="utf-8") as f:
     json.dump(manifest, f, ensure_ascii=False, indent=1)
     f.write("\n")
 
@@ -594,7 +605,7 @@ inline std::string sound_path(std::string_view name) {{
     return std::string(kSoundDir) + std::string(name) + std::string(kSoundExt);
 }}
 
-// Paths chosen by us where the game's design leaves them open.
+// Images the code loads by a fixed path, each named once here.
 {consts}
 // Multi-frame images are horizontal strips of equal frames; frame width = image width / frames.
 {frames}
@@ -617,7 +628,7 @@ inline int image_frames_of(std::string_view path) {{
 {arr("kSounds", [e["name"] for e in entries if e["type"] == "sound"])}
 }}  // namespace assets
 """
-os.makedirs(os.path.join(ROOT, "framework", "assets"), exist_ok=True)
-with open(os.path.join(ROOT, "framework", "assets", "asset_names.h"), "w", encoding="utf-8") as f:
+os.makedirs(os.path.join(OUT, "framework", "assets"), exist_ok=True)
+with open(os.path.join(OUT, "framework", "assets", "asset_names.h"), "w", encoding="utf-8") as f:
     f.write(header)
 print(f"{len(entries)} assets")

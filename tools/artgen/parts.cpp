@@ -39,26 +39,34 @@ Look look_for(const std::string& unit, const std::string& side) {
         if (unit == "archer") { l.hat = "hood"; l.cloth = colour("grass_dark"); }
         if (unit == "spearman") { l.hat = "cap"; l.cloth = colour("leather"); }
         if (unit == "mage") { l.hat = "wizard"; l.cloth = colour("purple").darker(0.7); }
+        // The army's cloth keeps to grave colours (rag grey, moss, violet, rot green) so that no
+        // ally wears the fort's red or blue.
         if (unit == "sucubus") {
             l.hat = "horns";
             l.base = colour("glow").mix(colour("bone"), 0.7);
             l.cloth = colour("purple");
+            l.cloth2 = colour("plate_dark");
         }
         if (unit == "scarecrow") {
             l.hat = "straw";
             l.base = colour("bone_dark").mix(colour("gold"), 0.3);
-            l.cloth = colour("red").darker(0.6);
+            l.cloth = colour("grass_dark").mix(colour("glow_dark"), 0.35);
+            l.cloth2 = colour("grey").darker(0.5);
             l.bulk = 0.8;
         }
         if (unit == "mud") {
-            l.base = colour("dirt");
-            l.cloth = colour("dirt").darker(0.8);
+            l.base = colour("dirt").mix(colour("glow_dark"), 0.25);
+            l.cloth = l.base.darker(0.8);
             l.cloth2 = l.cloth;
             l.bulk = 1.6;
         }
-        if (unit == "bolshevik") { l.hat = "star_cap"; l.cloth = colour("red").darker(0.75); }
+        if (unit == "bolshevik") { l.hat = "star_cap"; l.cloth = colour("glow_dark").darker(0.55); }
         if (unit == "commander") { l.hat = "crown"; l.cloth = colour("purple").darker(0.6); }
-        if (unit == "demon") { l.hat = "horns"; l.base = colour("red").darker(0.8); l.cloth = colour("red").darker(0.5); }
+        if (unit == "demon") {
+            l.hat = "horns";
+            l.base = colour("purple").darker(0.55).mix(colour("glow_dark"), 0.25);
+            l.cloth = colour("plate_dark");
+        }
     } else {
         l.undead = false;
         l.base = colour("skin");
@@ -73,7 +81,7 @@ Look look_for(const std::string& unit, const std::string& side) {
         if (unit == "horseman") l.hat = "helmet";
         if (unit == "sergant") { l.hat = "feather"; l.cloth = colour("red"); l.bulk = 1.15; }
         if (unit == "leiutenant") { l.hat = "feather"; l.cloth = colour("blue"); l.bulk = 1.15; }
-        if (unit == "nobleman") { l.hat = "crown"; l.cloth = colour("purple"); l.bulk = 1.3; }
+        if (unit == "nobleman") { l.hat = "crown"; l.cloth = colour("red").darker(0.7); l.bulk = 1.3; }
     }
     return l;
 }

@@ -230,7 +230,7 @@ Rig demon_rig(const json& e) {
         cairo_line_to(cr, w * 0.45, h * 0.7);
         cairo_line_to(cr, w * 0.6, h * 0.72);
         cairo_close_path(cr);
-        fill_outline(cr, colour("red").darker(0.5), std::max(2.0, w * 0.03));
+        fill_outline(cr, colour("purple").darker(0.4), std::max(2.0, w * 0.03));
     });
     r.bone("wing_back", "torso", -0.06 * H, -0.28 * H);
     r.bone("wing_front", "torso", -0.02 * H, -0.28 * H);

@@ -44,7 +44,8 @@ Rig screen_rig(const json& e) {
             cairo_line_to(cr, w - 4, h - 4);
             cairo_close_path(cr);
             fill_outline(cr, colour("stone"), 5);
-            label(cr, "R.I.P.", w / 2, h * 0.45, w * 0.7, h * 0.16, colour("stone_dark"), 0);
+            // carved deep enough to read on the stone
+            label(cr, "R.I.P.", w / 2, h * 0.45, w * 0.7, h * 0.16, colour("plate_dark"), 0);
             draw_symbol(cr, "skull", w / 2, h * 0.72, h * 0.25);
         });
         r.part("glow", "root", "glow", 0, -20);

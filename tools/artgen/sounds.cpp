@@ -89,14 +89,14 @@ void music(Buffer& b, const json& e, Rng& rng) {
         const double at = bar * 4 * beat;
         const int chord[] = {0, root == -17 ? 4 : third, 7};
         // pad: the chord held through the bar
-        for (int c : chord) tone(b, at, 4.4 * beat, note(root + c), note(root + c), 0.035, beat, 2.5 * beat, false, true);
+        for (int c : chord) tone(b, at, 4.4 * beat, note(root + c), note(root + c), 0.05, beat, 2.5 * beat, false, true);
         for (int q = 0; q < 4; ++q) {
             const double t = at + q * beat;
             // bass on the beat, its octave on the off-beat in the answer
-            tone(b, t, beat * 0.9, note(root - 12), note(root - 12), 0.2, 0.01, beat * 0.45, false, true);
+            tone(b, t, beat * 0.9, note(root - 12), note(root - 12), 0.15, 0.01, beat * 0.45, false, true);
             if (answer) tone(b, t + beat / 2, beat * 0.4, note(root), note(root), 0.08, 0.01, beat * 0.2, false, true);
             // drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths
-            if (q % 2 == 0) tone(b, t, 0.18, 110, 40, 0.35, 0.002, 0.08, false, true);
+            if (q % 2 == 0) tone(b, t, 0.18, 110, 40, 0.2, 0.002, 0.08, false, true);
             else noise(b, rng, t, 0.14, 0.14, 0.002, 0.05, 0.45, true);
             for (int h = 0; h < 2; ++h) noise(b, rng, t + h * beat / 2, 0.04, h ? 0.03 : 0.05, 0.001, 0.012, 0, true);
         }
@@ -104,7 +104,7 @@ void music(Buffer& b, const json& e, Rng& rng) {
         for (int k = 0; k < 8; ++k) {
             const int step[] = {0, 1, 2, 1};
             const int n = root + 12 + chord[step[k % 4]];
-            tone(b, at + k * beat / 2, beat * 0.45, note(n), note(n), 0.045, 0.005, beat * 0.25, true, true);
+            tone(b, at + k * beat / 2, beat * 0.45, note(n), note(n), 0.055, 0.005, beat * 0.25, true, true);
         }
         // the tune: motif A on even bars, B on odd, moved up a step in the second half of each phrase
         if (phrase % 2 == 1 || answer) {
@@ -114,13 +114,20 @@ void music(Buffer& b, const json& e, Rng& rng) {
                 if (m[k] < 0) continue;
                 const int deg = m[k] + lift;
                 const int n = root + 24 + scale[deg % 7] + 12 * (deg / 7);
-                tone(b, at + k * beat / 2, beat * 0.6, note(n - 12), note(n - 12), 0.07, 0.01, beat * 0.35, false, true);
+                tone(b, at + k * beat / 2, beat * 0.6, note(n - 12), note(n - 12), 0.1, 0.01, beat * 0.35, false, true);
             }
         }
     }
 }
 
 }  // namespace
+
+float peak_of(std::string_view synth) {
+    if (synth == "music") return kMusicPeak;
+    if (synth == "swing") return kBlowPeak;
+    if (synth == "steps") return kStepsPeak;
+    return kEffectPeak;
+}
 
 std::vector<float> synthesize(const json& e) {
     const std::string kind = e.value("synth", "");
@@ -131,9 +138,13 @@ std::vector<float> synthesize(const json& e) {
     if (kind == "click") {
         tone(b, 0, L, 1800 * p, 900 * p, 0.6, 0.001, 0.012);
         noise(b, rng, 0, 0.01, 0.3, 0.0005, 0.004, 0);
-    } else if (kind == "swing" || kind == "whoosh") {
-        const bool loop = kind == "whoosh";
-        noise(b, rng, 0, L, 0.7, loop ? L * 0.2 : L * 0.35, loop ? L : L * 0.2, 0.85);
+    } else if (kind == "swing") {
+        // a dark swish and a pitched knock: a crowd of these stays a patter, not a hiss
+        noise(b, rng, 0, L * 0.7, 0.45, L * 0.2, L * 0.15, 0.94);
+        tone(b, L * 0.18, L * 0.5, 520 * p, 220 * p, 0.35, 0.002, L * 0.12);
+        tone(b, L * 0.18, L * 0.4, 160 * p, 90 * p, 0.3, 0.002, L * 0.15);
+    } else if (kind == "whoosh") {
+        noise(b, rng, 0, L, 0.7, L * 0.2, L, 0.85);
         tone(b, 0, L, 300 * p, 150 * p, 0.1, L * 0.3, L * 0.3);
     } else if (kind == "hit") {
         tone(b, 0, L, 180 * p, 60 * p, 0.8, 0.002, L * 0.3);
@@ -142,10 +153,10 @@ std::vector<float> synthesize(const json& e) {
         tone(b, 0, L, 420 * p, 90 * p, 0.45, 0.02, L * 0.5, true);
         noise(b, rng, 0, L, 0.25, 0.01, L * 0.4, 0.9);
         for (int i = 0; i < 4; ++i) tone(b, L * (0.45 + 0.1 * i), 0.05, 900 * p, 500 * p, 0.3, 0.001, 0.02);  // bones
-    } else if (kind == "steps") {
+    } else if (kind == "steps") {  // soft low footfalls: under a march they are felt more than heard
         for (int i = 0; i < 2; ++i) {
-            noise(b, rng, L * i / 2, 0.12, 0.6, 0.002, 0.04, 0.8);
-            tone(b, L * i / 2, 0.08, 120 * p, 70 * p, 0.4, 0.002, 0.03);
+            noise(b, rng, L * i / 2, 0.1, 0.3, 0.004, 0.03, 0.93);
+            tone(b, L * i / 2, 0.08, 120 * p, 70 * p, 0.5, 0.003, 0.03);
         }
     } else if (kind == "explosion" || kind == "crash") {
         noise(b, rng, 0, L, 0.9, 0.003, L * 0.3, kind == "crash" ? 0.6 : 0.92);
@@ -176,14 +187,20 @@ std::vector<float> synthesize(const json& e) {
     } else if (kind == "music") {
         b.s.assign(music_samples(e), 0.f);
         music(b, e, rng);
+        // a gentle saturation takes the drum peaks down, so the loop can sit louder under a battle
+        float peak = 0;
+        for (float v : b.s) peak = std::max(peak, std::abs(v));
+        constexpr double kDrive = 1.5;
+        if (peak > 0)
+            for (float& v : b.s) v = float(std::tanh(kDrive * v / peak) / std::tanh(kDrive));
     } else {
         throw std::runtime_error("unknown synth '" + kind + "'");
     }
-    // Headroom: the battle plays many sounds at once, so none is made near full scale.
-    const float ceiling = kind == "music" ? kMusicPeak : kEffectPeak;
+    const float ceiling = peak_of(kind);
     float peak = 0;
     for (float v : b.s) peak = std::max(peak, std::abs(v));
-    if (peak > ceiling)
+    // effects only ever come down to their ceiling; the music is brought to it, its level is the mix's
+    if (peak > ceiling || (kind == "music" && peak > 0))
         for (float& v : b.s) v *= ceiling / peak;
     // short fades so no effect starts or ends with a click; a music loop joins its own start instead
     const std::size_t fade = kind == "music" ? 0 : std::min<std::size_t>(b.s.size() / 4, 64);

@@ -6,14 +6,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace artgen {
 
 inline constexpr int kSampleRate = 22050;
-// Peaks of the generated sounds, well below full scale so that a crowded battle mixes without clipping.
+// Peaks of the generated sounds. A crowded battle sums many effects over its music: effects are made
+// well below full scale, the blows and footsteps a crowd repeats all the time lower still, and the
+// music near full scale with a gentle crest, so that it carries over the crowd.
 inline constexpr float kEffectPeak = 0.5f;
-inline constexpr float kMusicPeak = 0.45f;
+inline constexpr float kBlowPeak = 0.3f;
+inline constexpr float kStepsPeak = 0.12f;
+inline constexpr float kMusicPeak = 0.75f;
+float peak_of(std::string_view synth);
 
 // Samples in [-1, 1]; throws std::runtime_error for an unknown synth.
 std::vector<float> synthesize(const nlohmann::json& e);

@@ -21,7 +21,7 @@ void launch_arrow(engine::World& world, BattleState& state, Shot shot, double x,
     auto* a = world.create<archer_arrow>(x, y, kShotDepth, state, std::move(shot), look);
     a->rand_x = static_cast<double>(world.random().irandom_range(-spread, spread));
     a->rand_y = static_cast<double>(world.random().irandom_range(-spread, spread));
-    a->user(0);
+    a->user(kArrowLaunchMessage);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void sucubus::attack() {
     if (!ready_to_swing()) return;
     const int n = std::hypot(t.x - x, t.y - y) < attack_dist ? 1 : 2;
     set_anim("attack_" + std::to_string(n), false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 void sucubus::make_attack() {

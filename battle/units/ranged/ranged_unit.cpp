@@ -68,14 +68,7 @@ void ranged_unit::move_find_target() {
         x += move_speed;
         y = approach(y, start_y, move_speed / 2);
     } else {
-        x = approach(x, start_x, move_speed);
-        y = approach(y, start_y, move_speed);
-        if (x == start_x && y == start_y) {
-            mirror_x = scale;
-            switch_move_anim("idle");
-        } else {
-            switch_move_anim("run");
-        }
+        walk_back_to_start(move_speed);
     }
     face_movement();
     drift_into_band();
@@ -135,7 +128,7 @@ void ranged_unit::attack() {
     const int n = static_cast<int>(
         world().random().irandom_range(1, std::max(1, get_unit_attack_cnt(unit_type, is_ally))));
     set_anim("attack_" + std::to_string(n), false);
-    play_own(snd_attack_ + std::to_string(n));
+    play_attack_sound(n);
 }
 
 BattleTarget* ranged_unit::shot_target() {
@@ -151,7 +144,8 @@ Shot ranged_unit::make_shot(const BattleTarget& t) const {
 }
 
 void ranged_unit::user(int message) {
-    if (message != 0 || destroyed) return;
+    if (message != kDeathMessage) return unit::user(message);
+    if (destroyed) return;
     destroyed = 1;
     cur_hp = 0;
     for (const attack_slot& s : attack_slots)

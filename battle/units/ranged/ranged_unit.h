@@ -12,7 +12,7 @@ class ranged_unit : public unit {
   public:
     using unit::unit;
 
-    // 0: death.
+    // kDeathMessage: death, once; other messages go to the unit.
     void user(int message) override;
     void move_find_target() override;
     void attack() override;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/search/target_search.h"
 #include "battle/state/battle_state.h"
@@ -67,7 +67,7 @@ void demon::remove() {
 }
 
 void demon::user(int message) {
-    if (message != 0 || removed) return;
+    if (message != kDemonLaunchMessage || removed) return;
     const auto* tg = world().get<BattleTarget>(target);
     if (!tg) {
         remove();

@@ -9,6 +9,9 @@ struct BattleState;
 
 // The rider's and the catapult's blast creature: no health, never a target. A walking one goes
 // for the nearest enemy or construction; a thrown one flies along a curve and blasts where it lands.
+// Sent by the catapult once the demon's target and damage are set: it flies off.
+inline constexpr int kDemonLaunchMessage = 0;
+
 class demon final : public engine::Instance {
   public:
     enum class State : unsigned char { search, move, attack };
@@ -16,7 +19,7 @@ class demon final : public engine::Instance {
     explicit demon(BattleState& state);
 
     void create() override;
-    // 0: launch toward the target.
+    // The launch message: toward the target.
     void user(int message) override;
     void step() override;
     void animation_end(int track) override;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/commander/hit_area.h"
+#include "battle/target/hit_area.h"
 #include "battle/constructions/construction.h"
 #include "battle/rules/unit_tables.h"
 #include "battle/search/target_search.h"
@@ -102,13 +102,9 @@ void mud::step() {
 // Rider -------------------------------------------------------------------------------------
 
 void rider::make_attack() {
-    BattleTarget* t = target_instance();
-    if (!target || !t || t->destroyed) {
-        clear_target();
-        action = UnitState::move_find_target;
-        return;
-    }
-    const Point s = standing_point();
+    BattleTarget* t = target_or_search_again();
+    if (!t) return;
+    const engine::PointD s = standing_point();
     if (std::hypot(s.x - x, s.y - y) > attack_dist) return;
     const double cx = x + 175 * (mirror_x < 0 ? -1 : 1);
     const double cy = y;
@@ -185,7 +181,7 @@ void catapult::attack() {
     }
     if (!ready_to_swing()) return;
     set_anim("attack_1", false);
-    play_own(snd_attack_ + "1");
+    play_attack_sound(1);
 }
 
 void catapult::make_attack() {
@@ -197,7 +193,7 @@ void catapult::make_attack() {
     d->damage = damage;
     d->is_ally = is_ally;
     const engine::InstanceId did = d->id();
-    d->user(0);
+    d->user(kDemonLaunchMessage);
     // The launch may remove it at once.
     if (auto* live = world().get<demon>(did); live && !live->removed) {
         live->image_xscale = 1.4;

@@ -1,6 +1,12 @@
-#include "battle/units/battle_target.h"
+#include "battle/target/battle_target.h"
+
+#include "battle/target/hit_area.h"
 
 namespace battle {
+
+std::optional<Box> BattleTarget::hit_box() const {
+    return pose_box(*this);
+}
 
 void BattleTarget::count_free_slot(bool had_free) {
     const bool has_free = first_free_slot() >= 0;

@@ -1,4 +1,4 @@
-#include "battle/units/damage_numbers.h"
+#include "battle/target/damage_numbers.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@ namespace engine {
 class World;
 }
 
-namespace devtools {
+namespace app {
 
 // Every scene the game can open, so the game and the campaign player run the same ones.
 void register_game_scenes(engine::World& world, bool with_editor);
 
-}  // namespace devtools
+}  // namespace app

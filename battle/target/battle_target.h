@@ -1,11 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/geometry.h"
 #include "engine/core/instance.h"
 
 namespace battle {
+
+using engine::Box;
 
 struct BattleState;
 
@@ -25,6 +29,11 @@ struct slot_target {
     int slot = -1;
 };
 
+// User messages of the targets.
+inline constexpr int kDeathMessage = 0;
+// A garrison unit whose tower fell: it drops to the ground and fights on standing.
+inline constexpr int kTowerFellMessage = 1;
+
 enum class TargetKind : unsigned char { unit, construction, other };
 
 // What the battle can target and hit: units, walls, towers and the commander.
@@ -33,6 +42,9 @@ class BattleTarget : public engine::Instance {
     BattleTarget(BattleState& state, TargetKind kind) : kind(kind), state_(&state) {}
 
     virtual void take_damage(double amount, bool crit = false) = 0;
+    // The box an area hit meets: the pose's box (the origin alone without a pose to show) unless
+    // the kind says otherwise.
+    virtual std::optional<Box> hit_box() const;
 
     // Index of the first free slot, -1 when all are taken. Inline: the search asks it of nearly
     // every candidate.
@@ -53,6 +65,11 @@ class BattleTarget : public engine::Instance {
     double cur_hp = 100;
     double mirror_x = 1;
     std::vector<attack_slot> attack_slots;
+    // What search and shots read of any target: its side, how far it sees, and the tower it
+    // stands on (none on the ground).
+    int is_ally = 1;
+    double vision_radius = 900;
+    engine::InstanceId parent = engine::none;
     // The free-slot count of the strip this target was filed in this frame, null when unfiled.
     int* filed_free_slots = nullptr;
 
