@@ -13,6 +13,8 @@
 #include <string>
 
 #include "battle/controller/main_game_ctrl.h"
+#include "battle/units/unit.h"
+#include "bench/bench_data.h"
 #include "battle/rules/levels.h"
 #include "engine/app/runtime.h"
 #include "engine/core/command_line.h"
@@ -74,6 +76,16 @@ struct HeaviestBattle {
     ~HeaviestBattle() { game.world.drop_frozen("main_game"); }
     bool running() const { return ctrl && !ctrl->result; }
 
+    // The levels, the battle scene and, once they have walked in, the units: without the data
+    // folder a battle opens empty or not at all.
+    bool loaded(benchmark::State& st) const {
+        return bench::require_data(st, !game.fw.level_settings.empty(), "the level list") &&
+               bench::require_data(st, ctrl != nullptr, "the battle scene");
+    }
+    bool has_units(benchmark::State& st) const {
+        return bench::require_data(st, game.world.count<battle::unit>() > 0, "the units of the battle");
+    }
+
     static engine::CommandLine command_line(int w, int h) {
         engine::CommandLine cl;
         cl.headless = true;
@@ -109,6 +121,7 @@ void BM_HeaviestLevel(benchmark::State& st) {
     std::size_t level = 0;
     for (auto _ : st) {
         HeaviestBattle b(save, draw);
+        if (!b.loaded(st)) break;
         level = b.level;
         const auto t0 = std::chrono::steady_clock::now();
         const std::int64_t f0 = b.game.world.frame();
@@ -135,9 +148,13 @@ void BM_HeaviestFrameDrawn(benchmark::State& st) {
     const fs::path save = temp_save("frame_draw_bench");
     {
         HeaviestBattle b(save, true, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-        for (int i = 0; i < 15 * 60 && b.running(); ++i) b.game.world.run_frame();
-        for (auto _ : st) b.game.world.draw_phases();
-        st.counters["instances"] = b.game.world.instance_count();
+        if (b.loaded(st)) {
+            for (int i = 0; i < 15 * 60 && b.running(); ++i) b.game.world.run_frame();
+            if (b.has_units(st)) {
+                for (auto _ : st) b.game.world.draw_phases();
+                st.counters["instances"] = b.game.world.instance_count();
+            }
+        }
     }
     std::error_code ec;
     fs::remove_all(save, ec);

@@ -44,6 +44,9 @@ struct FrameworkState {
     UnitConfigs ally_unit_config;
     UnitConfigs enemy_unit_config;
     std::vector<level_record> level_settings;
+    // The level file the map read last, as path, size and change time: unchanged, it is not
+    // parsed again on the next visit.
+    std::string level_file_stamp;
     std::vector<item_record> item_pool;
     std::vector<std::string> all_ally_units;
     std::vector<std::string> enemy_unit_types;

@@ -101,16 +101,16 @@ void spawn_btn::draw_end() {
     if (!r || !r->image_exists(card_image)) return;
     const double k = scale * fit;
     if (cur_cd == 0) {
-        r->draw_image(card_image, 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
+        r->draw_image_turned(card_image, x, y, k, image_angle, engine::kWhite, image_alpha);
         return;
     }
     // Colour above the line, grey below it: the colour fills in from the top as the cooldown ends.
     const double line = y + (grey_line() - 65) * k;
     const double reach = kCardWidth + kCardHeight;
     r->set_clip({x - reach, y - reach, 2 * reach, std::max(0.0, line - (y - reach))});
-    r->draw_image(card_image, 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
+    r->draw_image_turned(card_image, x, y, k, image_angle, engine::kWhite, image_alpha);
     r->set_clip({x - reach, line, 2 * reach, std::max(0.0, y + reach - line)});
-    r->draw_image(r->grey_copy(card_image), 0, x, y, k, k, image_angle, engine::kWhite, image_alpha);
+    r->draw_image_turned(r->grey_copy(card_image), x, y, k, image_angle, engine::kWhite, image_alpha);
     r->reset_clip();
 }
 

@@ -35,36 +35,72 @@ bool standing_blocker(const construction& c) {
     return s1 != s2;
 }
 
-// A search's sight tests all look out from one searcher in a world that holds still meanwhile, so
-// the standing walls and towers are gathered once, and the box that hid the last target is asked
-// first: behind a wall, most of the enemy is hidden by the same one.
+// The outlines that hide sight, by right edge. Sorted once a frame; a search only checks that no
+// construction's outline or standing has changed since.
+bool same_box(const Box& a, const Box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+const std::vector<Box>& sight_boxes(BattleState& state) {
+    std::size_t n = 0;
+    bool same = true;
+    for (const auto* list : {&state.walls, &state.towers})
+        for (const construction* c : *list) {
+            if (same && n < state.sight_sources.size()) {
+                const std::optional<Box>& was = state.sight_sources[n];
+                same = standing_blocker(*c) ? was && same_box(*was, *c->bounds) : !was;
+            } else {
+                same = false;
+            }
+            ++n;
+        }
+    if (same && n == state.sight_sources.size()) return state.sight_boxes;
+    state.sight_sources.clear();
+    state.sight_boxes.clear();
+    for (const auto* list : {&state.walls, &state.towers})
+        for (const construction* c : *list) {
+            state.sight_sources.push_back(standing_blocker(*c) ? c->bounds : std::nullopt);
+            if (state.sight_sources.back()) state.sight_boxes.push_back(*state.sight_sources.back());
+        }
+    std::sort(state.sight_boxes.begin(), state.sight_boxes.end(),
+              [](const Box& a, const Box& b) { return a.right < b.right; });
+    return state.sight_boxes;
+}
+
+// The sight tests of one searcher Q: only a box whose right edge lies between C and Q can hide C,
+// so from Q's place in the sorted boxes the walk goes outward, nearest box first, and stops at
+// the first box beyond C.
 class SightTest {
   public:
-    explicit SightTest(const BattleState& state) : boxes_(scratch()) {
-        boxes_.clear();
-        for (const auto* list : {&state.walls, &state.towers})
-            for (const construction* c : *list)
-                if (standing_blocker(*c)) boxes_.push_back(*c->bounds);
+    SightTest(const std::vector<Box>& boxes, double qx, double qy) : qx_(qx), qy_(qy) {
+        const auto at = [&](double v) {
+            return std::lower_bound(boxes.begin(), boxes.end(), v,
+                                    [](const Box& b, double w) { return b.right < w; });
+        };
+        begin_ = boxes.data();
+        end_ = begin_ + boxes.size();
+        right_of_q_ = begin_ + (at(qx) - boxes.begin());
+        const auto past_q = std::upper_bound(boxes.begin(), boxes.end(), qx,
+                                             [](double w, const Box& b) { return w < b.right; });
+        left_end_ = begin_ + (past_q - boxes.begin());
     }
-    bool hidden(double cx, double cy, double qx, double qy) {
-        if (last_ < boxes_.size() && box_hides(boxes_[last_], cx, cy, qx, qy)) return true;
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
-            if (i != last_ && box_hides(boxes_[i], cx, cy, qx, qy)) {
-                last_ = i;
-                return true;
-            }
+    bool hidden(double cx, double cy) const {
+        if (cx >= qx_) {
+            for (const Box* b = right_of_q_; b != end_ && b->right <= cx; ++b)
+                if (box_hides(*b, cx, cy, qx_, qy_)) return true;
+        } else {
+            for (const Box* b = left_end_; b != begin_ && b[-1].right >= cx;)
+                if (box_hides(*--b, cx, cy, qx_, qy_)) return true;
         }
         return false;
     }
 
   private:
-    // One search runs at a time; the buffer only spares an allocation per search.
-    static std::vector<Box>& scratch() {
-        static thread_local std::vector<Box> boxes;
-        return boxes;
-    }
-    std::vector<Box>& boxes_;
-    std::size_t last_ = 0;
+    double qx_, qy_;
+    const Box* begin_;
+    const Box* end_;
+    const Box* right_of_q_;  // the first box with right >= qx
+    const Box* left_end_;    // one past the last box with right <= qx
 };
 
 // The slot a searcher would take: the first free one, or the first at all without need_free_slot.
@@ -83,26 +119,33 @@ int region_of(double x, int reg_cnt) {
 
 void refill_regions(BattleState& state, const engine::World& world) {
     if (state.reg_cnt < 1) state.set_regions(0);
+    const auto regions = static_cast<std::size_t>(state.reg_cnt);
     for (auto& side : state.arr_regions) {
-        side.resize(static_cast<std::size_t>(state.reg_cnt));
+        side.resize(regions);
         for (auto& list : side) list.clear();
     }
+    for (auto& counts : state.free_slot_units) counts.assign(regions, 0);
     state.walls.clear();
     state.towers.clear();
     const bool file_units = !state.boss_camera_move;
     for (BattleTarget* t : world.each<BattleTarget>()) {
+        t->filed_free_slots = nullptr;
         if (t->kind == TargetKind::construction) {
             auto* c = static_cast<construction*>(t);
             (c->is_tower ? state.towers : state.walls).push_back(c);
         } else if (t->kind == TargetKind::unit && file_units && !t->destroyed) {
-            state.arr_regions[t->is_ally ? 1 : 0][static_cast<std::size_t>(region_of(t->x, state.reg_cnt))]
-                .push_back(t);
+            const int side = t->is_ally ? 1 : 0;
+            const auto r = static_cast<std::size_t>(region_of(t->x, state.reg_cnt));
+            state.arr_regions[side][r].push_back(t);
+            t->filed_free_slots = &state.free_slot_units[side][r];
+            if (t->first_free_slot() >= 0) ++*t->filed_free_slots;
         }
     }
+    sight_boxes(state);
 }
 
 BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
-    const BattleState& state = s.state();
+    BattleState& state = s.state();
     if (state.boss_camera_move) return nullptr;
     BattleTarget* best = nullptr;
     // Squared distances rank alike and spare a square root per candidate.
@@ -111,8 +154,8 @@ BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
     std::optional<SightTest> sight;
     auto hidden = [&](const BattleTarget& t) {
         if (!f.need_sight) return false;
-        if (!sight) sight.emplace(state);
-        return sight->hidden(t.x, t.y, s.x, s.y);
+        if (!sight) sight.emplace(sight_boxes(state), s.x, s.y);
+        return sight->hidden(t.x, t.y);
     };
     // Sight and slots are tested only for a candidate that would win; behind a wall most fail
     // the sight test, which costs less than a look at the slots.
@@ -127,9 +170,15 @@ BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
 
     // The searcher's own strip is held inside the filed range, so search and filing agree.
     const int r = region_of(s.x, state.reg_cnt);
-    const auto& side = state.arr_regions[s.is_ally ? 0 : 1];
+    const int other = s.is_ally ? 0 : 1;
+    const auto& side = state.arr_regions[other];
+    const auto& free_slots = state.free_slot_units[other];
     const int last = std::min(static_cast<int>(side.size()) - 1, r + 1);
     for (int i = std::max(0, r - 1); i <= last; ++i) {
+        // Every candidate of a strip without a free slot would fail the slot test.
+        if (f.need_free_slot && static_cast<std::size_t>(i) < free_slots.size() &&
+            free_slots[static_cast<std::size_t>(i)] == 0)
+            continue;
         for (BattleTarget* c : side[static_cast<std::size_t>(i)]) {
             // The tests are all pure, so their order is free: first those that read no more than
             // the position, as behind a wall most candidates fail them and the unit's other
@@ -160,11 +209,8 @@ BattleTarget* find_nearest_enemy(const BattleTarget& s, const SearchFlags& f) {
     return best;
 }
 
-bool check_collision_wall(const BattleState& state, double cx, double cy, double qx, double qy) {
-    for (const auto* list : {&state.walls, &state.towers})
-        for (const construction* c : *list)
-            if (standing_blocker(*c) && box_hides(*c->bounds, cx, cy, qx, qy)) return true;
-    return false;
+bool check_collision_wall(BattleState& state, double cx, double cy, double qx, double qy) {
+    return SightTest(sight_boxes(state), qx, qy).hidden(cx, cy);
 }
 
 }  // namespace battle

@@ -30,6 +30,6 @@ void refill_regions(BattleState& state, const engine::World& world);
 BattleTarget* find_nearest_enemy(const BattleTarget& searcher, const SearchFlags& flags = {});
 
 // True when a standing wall or solid tower hides C from Q.
-bool check_collision_wall(const BattleState& state, double cx, double cy, double qx, double qy);
+bool check_collision_wall(BattleState& state, double cx, double cy, double qx, double qy);
 
 }  // namespace battle

@@ -5,10 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/geometry.h"
 #include "engine/core/instance.h"
 #include "framework/data/game_data.h"
 
@@ -87,9 +89,16 @@ struct BattleState {
     // Target search: reg_cnt strips of 900 px, [side][region], side = is_ally. Rebuilt every frame.
     int reg_cnt = 1;
     std::array<std::vector<std::vector<BattleTarget*>>, 2> arr_regions;
+    // Per side and strip, how many filed units have a free slot, kept exact by claim_slot and
+    // release_slot: a search that needs a free slot skips a strip with none.
+    std::array<std::vector<int>, 2> free_slot_units;
     // Constructions in creation order, gathered with the regions each frame.
     std::vector<construction*> walls;
     std::vector<construction*> towers;
+    // The outlines that hide sight, by right edge, and what they were gathered from: each
+    // construction's outline while it blocks, in list order (search/target_search.cpp).
+    std::vector<engine::Box> sight_boxes;
+    std::vector<std::optional<engine::Box>> sight_sources;
 
     // Data: unit configs and each ally kind's level for this battle.
     const framework::UnitConfigs* ally_unit_config = nullptr;

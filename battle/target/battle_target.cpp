@@ -8,17 +8,18 @@ std::optional<Box> BattleTarget::hit_box() const {
     return pose_box(*this);
 }
 
-int BattleTarget::first_free_slot() const {
-    for (std::size_t i = 0; i < attack_slots.size(); ++i)
-        if (attack_slots[i].free == 1) return static_cast<int>(i);
-    return -1;
+void BattleTarget::count_free_slot(bool had_free) {
+    const bool has_free = first_free_slot() >= 0;
+    if (filed_free_slots && has_free != had_free) *filed_free_slots += has_free ? 1 : -1;
 }
 
 void BattleTarget::claim_slot(int index, engine::InstanceId occupant) {
     if (index < 0 || index >= static_cast<int>(attack_slots.size())) return;
+    const bool had_free = first_free_slot() >= 0;
     auto& s = attack_slots[static_cast<std::size_t>(index)];
     s.free = 0;
     s.occupant = occupant;
+    count_free_slot(had_free);
 }
 
 void BattleTarget::release_slot(int index, engine::InstanceId occupant) {
@@ -26,8 +27,10 @@ void BattleTarget::release_slot(int index, engine::InstanceId occupant) {
     auto& s = attack_slots[static_cast<std::size_t>(index)];
     // Only the holder frees its slot, so a stale claim never frees another attacker's place.
     if (s.occupant != occupant) return;
+    const bool had_free = first_free_slot() >= 0;
     s.free = 1;
     s.occupant = engine::none;
+    count_free_slot(had_free);
 }
 
 std::vector<attack_slot> unit_attack_slots() {

@@ -46,8 +46,13 @@ class BattleTarget : public engine::Instance {
     // the kind says otherwise.
     virtual std::optional<Box> hit_box() const;
 
-    // Index of the first free slot, -1 when all are taken.
-    int first_free_slot() const;
+    // Index of the first free slot, -1 when all are taken. Inline: the search asks it of nearly
+    // every candidate.
+    int first_free_slot() const {
+        for (std::size_t i = 0; i < attack_slots.size(); ++i)
+            if (attack_slots[i].free == 1) return static_cast<int>(i);
+        return -1;
+    }
     void claim_slot(int index, engine::InstanceId occupant);
     void release_slot(int index, engine::InstanceId occupant);
 
@@ -65,8 +70,12 @@ class BattleTarget : public engine::Instance {
     int is_ally = 1;
     double vision_radius = 900;
     engine::InstanceId parent = engine::none;
+    // The free-slot count of the strip this target was filed in this frame, null when unfiled.
+    int* filed_free_slots = nullptr;
 
   private:
+    void count_free_slot(bool had_free);
+
     BattleState* state_;
 };
 

@@ -127,11 +127,13 @@ construction* unit::probe_construction(double px, double py, bool solid_towers) 
 void unit::step() {
     in_camera = state().in_camera_zone(x);
     if (!state().cart_inited || destroyed) return;
-    if (skeleton && anim_name() != "kicked") skeleton->set_speed(0, base_img_speed);
+    // Nothing below changes the animation before the states run: its name is read once.
+    const std::string& anim = anim_name();
+    if (skeleton && anim != "kicked") skeleton->set_speed(0, base_img_speed);
     if (retarget_cnt > 0) --retarget_cnt;
 
     SoundPlayer* sm = state().sm;
-    if (anim_name() == "run") {
+    if (anim == "run") {
         if (move_speed < max_move_speed) move_speed += 0.5;
         if (in_camera && sm && !sm->is_playing(walk_sound)) walk_sound = play_capped(sm, snd_walk_);
     } else {
@@ -152,7 +154,7 @@ void unit::step() {
 
     if (cur_cd > 0) --cur_cd;
 
-    if (anim_name() == "kicked_long" && knockback_pnt && knockback_speed != 0 && !tower_parent) {
+    if (anim == "kicked_long" && knockback_pnt && knockback_speed != 0 && !tower_parent) {
         knockback_step();
         return;
     }

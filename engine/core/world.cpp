@@ -180,6 +180,10 @@ void World::change_scene(const Pending& p) {
 }
 
 void World::run_alarms(Instance& inst) {
+    // Most instances have no timer armed (all below 0): one AND of the twelve tells.
+    int armed = -1;
+    for (const int a : inst.alarm) armed &= a;
+    if (armed < 0) return;
     for (int i = 0; i < kAlarmCount && inst.alive_; ++i) {
         int& a = inst.alarm[static_cast<std::size_t>(i)];
         if (a < 0) continue;

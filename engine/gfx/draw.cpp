@@ -152,6 +152,83 @@ void Renderer::draw_image(ImageId id, double frame, double x, double y, double x
     quad(*rec, f * rec->w, 0, rec->w, rec->h, rec->ox, rec->oy, x, y, xscale, yscale, angle, rgb, alpha);
 }
 
+Renderer::Record* Renderer::turned_copy(Record& rec, double angle, double scale) {
+    if (Record* t = find(rec.turned); t && rec.turned_angle == angle && rec.turned_scale == scale) return t;
+    free_image(rec.turned);
+    rec.turned = kNoImage;
+    // Making the copy may move the records: what is needed of this one is read first.
+    SDL_Texture* const tex = rec.tex;
+    const ImageId self = rec.id;
+    // The turned outline about the origin, as SDL turns it (clockwise by -angle).
+    const double rad = angle * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double w = rec.w * scale, h = rec.h * scale, cx = rec.ox * scale, cy = rec.oy * scale;
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (const auto& [px, py] : {std::pair{-cx, -cy}, {w - cx, -cy}, {w - cx, h - cy}, {-cx, h - cy}}) {
+        const double qx = px * cs + py * sn, qy = -px * sn + py * cs;
+        l = std::min(l, qx);
+        t = std::min(t, qy);
+        r = std::max(r, qx);
+        b = std::max(b, qy);
+    }
+    // A pixel of room on every side for the turned edge's smoothing.
+    const double ox = std::ceil(-l) + 1, oy = std::ceil(-t) + 1;
+    const ImageId id = create_image(static_cast<int>(ox + std::ceil(r)) + 1, static_cast<int>(oy + std::ceil(b)) + 1);
+    Record* copy = find(id);
+    if (!copy || !begin_image(id)) {
+        free_image(id);
+        return nullptr;
+    }
+    // Copied as it is, not blended: the copy holds exactly what a turned draw would blend.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
+    const SDL_FRect dst{static_cast<float>(ox - cx), static_cast<float>(oy - cy), static_cast<float>(w),
+                        static_cast<float>(h)};
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -angle, &centre, SDL_FLIP_NONE);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    end_image();
+    copy->ox = ox;
+    copy->oy = oy;
+    Record* again = find(self);
+    again->turned = id;
+    again->turned_angle = angle;
+    again->turned_scale = scale;
+    return copy;
+}
+
+void Renderer::draw_image_turned(ImageId id, double x, double y, double scale, double angle, std::uint32_t rgb,
+                                 double alpha) {
+    Record* rec = find_for_draw(id);
+    if (!rec) return;
+    const double k = scale * transform_.sx;
+    const bool turnable = angle != 0 && rec->frames == 1 && transform_.sx > 0 &&
+                          std::abs(transform_.sx - transform_.sy) < 1e-9 && scale > 0 &&
+                          finite_all({x, y, scale, angle, alpha});
+    if (!turnable || discarding() || alpha <= 0) {
+        draw_image(id, 0, x, y, scale, scale, angle, rgb, alpha);
+        return;
+    }
+    Record* t = turned_copy(*rec, angle, k);
+    if (!t) {
+        draw_image(id, 0, x, y, scale, scale, angle, rgb, alpha);
+        return;
+    }
+    rec = find(id);
+    if (on_draw && (space_ == DrawSpace::scene || space_ == DrawSpace::overlay))
+        report_draw(*rec, rec->w, rec->h, rec->ox, rec->oy, x, y, scale, scale, angle, rgb, alpha);
+    const Rgba c = to_rgba(rgb, alpha);
+    SDL_SetTextureBlendMode(t->tex, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->tex, c.a);
+    const PointD at = transform_.apply(x, y);
+    const SDL_Rect src{0, 0, t->w, t->h};
+    const SDL_FRect dst{static_cast<float>(std::round(at.x) - t->ox), static_cast<float>(std::round(at.y) - t->oy),
+                        static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->tex, &src, &dst);
+}
+
 void Renderer::draw_image_part(ImageId id, double frame, double left, double top, double w, double h,
                                double x, double y, double xscale, double yscale, std::uint32_t rgb,
                                double alpha) {

@@ -28,6 +28,10 @@ constexpr ImageId make_id(std::uint32_t slot, std::uint32_t gen) {
 
 int init_count = 0;
 
+// How far loaded and kept pixels together may pass the most ever loaded at once: room for the
+// world map's pictures while a battle runs.
+constexpr std::size_t kKeptMargin = std::size_t{16} << 20;
+
 bool acquire_sdl(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -112,6 +116,7 @@ Renderer::~Renderer() {
     if (!renderer_) return;
     for (auto& rec : records_)
         if (rec.live && rec.tex) SDL_DestroyTexture(rec.tex);
+    for (auto& [path, k] : kept_) SDL_DestroyTexture(k.tex);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     release_sdl();
@@ -162,7 +167,12 @@ void Renderer::ensure_frame_image() {
     if (image_exists(frame_image_) && image_width(frame_image_) == w && image_height(frame_image_) == h)
         return;
     free_image(frame_image_);
-    frame_image_ = create_image(w, h);
+    // In the window's own format when that has no alpha (the frame is opaque): copying it into
+    // the window is then a plain copy of rows, not a conversion of every pixel.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    const bool plain = SDL_BITSPERPIXEL(window_format) == 32 && !SDL_ISPIXELFORMAT_ALPHA(window_format) &&
+                       !SDL_ISPIXELFORMAT_FOURCC(window_format);
+    frame_image_ = create_image(w, h, plain ? window_format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
 }
 
 void Renderer::set_target(SDL_Texture* tex) {
@@ -289,32 +299,84 @@ Renderer::Record* Renderer::find_for_draw(ImageId id) {
 }
 
 ImageId Renderer::load_image(const std::filesystem::path& file, int frames) {
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) {
-        log_error("image load failed: " + file.string() + ": " + IMG_GetError());
-        return kNoImage;
+    const std::string path = file.string();
+    ++load_counts_[path];
+    if (auto it = kept_.find(path); it != kept_.end()) {
+        const Kept k = it->second;
+        kept_.erase(it);
+        kept_bytes_ -= k.bytes;
+        return adopt_loaded(k.tex, k.w, k.h, frames, path);
     }
-    if (frames < 1 || s->w % frames != 0) {
-        log_warning("image " + file.string() + ": width " + std::to_string(s->w) + " does not split into " +
-                    std::to_string(frames) + " frames; loaded as one");
-        frames = 1;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        log_error("image load failed: " + path + ": " + IMG_GetError());
+        return kNoImage;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     const int w = s->w, h = s->h;
     SDL_FreeSurface(s);
     if (!tex) {
-        log_error("texture failed: " + file.string() + ": " + SDL_GetError());
+        log_error("texture failed: " + path + ": " + SDL_GetError());
         return kNoImage;
     }
-    return adopt(tex, w, h, frames, false);
+    return adopt_loaded(tex, w, h, frames, path);
+}
+
+ImageId Renderer::adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source) {
+    if (frames < 1 || w % frames != 0) {
+        log_warning("image " + source + ": width " + std::to_string(w) + " does not split into " +
+                    std::to_string(frames) + " frames; loaded as one");
+        frames = 1;
+    }
+    const ImageId id = adopt(tex, w, h, frames, false);
+    Record* rec = find(id);
+    rec->source = source;
+    rec->bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    loaded_bytes_ += rec->bytes;
+    loaded_peak_ = std::max(loaded_peak_, loaded_bytes_);
+    trim_kept();
+    return id;
+}
+
+void Renderer::keep_loaded(Record& rec) {
+    loaded_bytes_ -= rec.bytes;
+    // A file loaded once (a scene's one-off picture) is freed as before; one the player keeps
+    // coming back to is kept. The same file loaded twice at once needs one copy.
+    const int loads = load_counts_[rec.source];
+    if (loads < 2 || kept_.count(rec.source)) {
+        SDL_DestroyTexture(rec.tex);
+    } else {
+        int w = 0, h = 0;
+        SDL_QueryTexture(rec.tex, nullptr, nullptr, &w, &h);
+        kept_[rec.source] = Kept{rec.tex, w, h, rec.bytes, loads, ++kept_clock_};
+        kept_bytes_ += rec.bytes;
+    }
+    rec.tex = nullptr;
+    trim_kept();
+}
+
+void Renderer::trim_kept() {
+    while (!kept_.empty() && loaded_bytes_ + kept_bytes_ > loaded_peak_ + kKeptMargin) {
+        // The least loaded first, and of those the longest unused.
+        auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+            return std::pair{a.second.loads, a.second.used} < std::pair{b.second.loads, b.second.used};
+        });
+        SDL_DestroyTexture(oldest->second.tex);
+        kept_bytes_ -= oldest->second.bytes;
+        kept_.erase(oldest);
+    }
 }
 
 ImageId Renderer::create_image(int w, int h) {
+    return create_image(w, h, SDL_PIXELFORMAT_ARGB8888);
+}
+
+ImageId Renderer::create_image(int w, int h, std::uint32_t format) {
     if (w < 1 || h < 1 || w > 16384 || h > 16384) {
         log_error("off-screen image of size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
         return kNoImage;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) {
         log_error(std::string("off-screen image failed: ") + SDL_GetError());
         return kNoImage;
@@ -354,12 +416,16 @@ ImageId Renderer::image_from_pixels(const PixelBuffer& px) {
 bool Renderer::free_image(ImageId id) {
     Record* rec = find(id);
     if (!rec) return false;
-    const ImageId grey = rec->grey;
-    SDL_DestroyTexture(rec->tex);
+    const ImageId grey = rec->grey, turned = rec->turned;
+    if (!rec->source.empty())
+        keep_loaded(*rec);
+    else
+        SDL_DestroyTexture(rec->tex);
     rec->tex = nullptr;
     rec->live = false;
     free_slots_.push_back(slot_of(id));
     free_image(grey);
+    free_image(turned);
     return true;
 }
 

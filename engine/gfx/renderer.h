@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/color.h"
@@ -137,6 +138,11 @@ class Renderer {
     void draw_image_part(ImageId id, double frame, double left, double top, double w, double h, double x,
                          double y, double xscale = 1, double yscale = 1, std::uint32_t rgb = kWhite,
                          double alpha = 1);
+    // As draw_image for a one-frame image drawn often at one angle and scale (a tilted card): the
+    // software renderer turns an image slowly, so it is turned once into a copy at the target's
+    // pixel size, kept with the image, and copied plainly after that.
+    void draw_image_turned(ImageId id, double x, double y, double scale, double angle,
+                           std::uint32_t rgb = kWhite, double alpha = 1);
     // A frame stretched over (x, y, w, h), origin ignored.
     void draw_image_stretched(ImageId id, double frame, double x, double y, double w, double h,
                               std::uint32_t rgb = kWhite, double alpha = 1);
@@ -173,17 +179,23 @@ class Renderer {
   private:
     struct Record;
     struct TargetState;
+    struct Kept;
     Renderer() = default;
     bool init(bool headless, const std::string& title, int w, int h);
     Record* find(ImageId id);
     const Record* find(ImageId id) const;
     Record* find_for_draw(ImageId id);
     ImageId adopt(SDL_Texture* tex, int w, int h, int frames, bool target);
+    ImageId create_image(int w, int h, std::uint32_t format);
+    ImageId adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source);
+    void keep_loaded(Record& rec);
+    void trim_kept();
     void ensure_frame_image();
     void set_target(SDL_Texture* tex);
     void apply_space(DrawSpace space);
     void report_draw(const Record& rec, double sw, double sh, double ox, double oy, double x, double y,
                      double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
+    Record* turned_copy(Record& rec, double angle, double scale);
     void quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
               double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha);
 
@@ -194,6 +206,15 @@ class Renderer {
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_slots_;
     std::set<ImageId> stale_logged_;
+    // Decoding a file costs far more than keeping its pixels: the texture of a freed file that was
+    // loaded more than once is kept, by path, while the loaded and kept pixels together stay
+    // within a margin over the most ever loaded at once.
+    std::unordered_map<std::string, Kept> kept_;
+    std::size_t loaded_bytes_ = 0;
+    std::size_t kept_bytes_ = 0;
+    std::unordered_map<std::string, int> load_counts_;
+    std::size_t loaded_peak_ = 0;
+    std::uint64_t kept_clock_ = 0;
     std::vector<TargetState> target_stack_;
     ImageId frame_image_ = kNoImage;
     bool auto_draw_ = true;

@@ -2,6 +2,7 @@
 
 // Records behind the renderer's handles; shared by its source files only.
 #include <optional>
+#include <string>
 
 #include "engine/gfx/renderer.h"
 
@@ -19,8 +20,25 @@ struct Renderer::Record {
     bool live = false;
     std::uint32_t generation = 0;
     ImageId grey = kNoImage;
+    // The copy turned and scaled once for draw_image_turned, and what it was made for.
+    ImageId turned = kNoImage;
+    double turned_angle = 0;
+    double turned_scale = 0;
     ImageId id = kNoImage;  // this record's own handle
     std::optional<TextInfo> text;
+    // A loaded file: its path, and the bytes its pixels take.
+    std::string source;
+    std::size_t bytes = 0;
+};
+
+// A loaded file's texture kept after its image was freed, ready for the next load of that file.
+struct Renderer::Kept {
+    SDL_Texture* tex = nullptr;
+    int w = 0;
+    int h = 0;
+    std::size_t bytes = 0;
+    int loads = 1;
+    std::uint64_t used = 0;
 };
 
 struct Renderer::TargetState {

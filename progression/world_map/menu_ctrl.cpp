@@ -146,9 +146,18 @@ void menu_ctrl::load_pictures() {
 // The developer tools rewrite the level file while the game runs; the map reads it again.
 void menu_ctrl::reload_levels() {
     framework::Game* game = framework::game_if_any(world());
-    if (!game || !game->paths.find(framework::kLevelFile)) return;
+    if (!game) return;
+    const auto file = game->paths.find(framework::kLevelFile);
+    if (!file) return;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*file, ec);
+    const auto changed = std::filesystem::last_write_time(*file, ec);
+    const std::string stamp = ec ? std::string() :
+        file->string() + "|" + std::to_string(size) + "|" + std::to_string(changed.time_since_epoch().count());
+    if (!stamp.empty() && stamp == game->fw.level_file_stamp) return;
     auto before = game->fw.level_settings;
     if (!framework::load_level_settings(*game)) return;
+    game->fw.level_file_stamp = stamp;
     // an empty list would leave every profile past its last level, with no way to play on
     if (game->fw.level_settings.empty() && !before.empty()) {
         engine::log_error(std::string(framework::kLevelFile) +

@@ -101,6 +101,26 @@ TEST_F(SearchFixture, FullSlotsAndTheBossPan) {
     EXPECT_EQ(search(), nullptr);
 }
 
+// Claims and releases between two refills: a strip whose last free slot is taken is skipped, and
+// found again the moment one is released.
+TEST_F(SearchFixture, SlotsTakenAndFreedWithinAFrame) {
+    place_searcher(1000);
+    unit* far = h.enemy("swordsman", 2000, 340);  // the next strip
+    unit* near = h.enemy("swordsman", 1300, 340);
+    const SearchFlags slot{.need_free_slot = true};
+    EXPECT_EQ(search(slot), near);
+    const engine::InstanceId taker = far->id();
+    for (int k = 0; k < 3; ++k) near->claim_slot(k, taker);
+    EXPECT_EQ(battle::find_nearest_enemy(*searcher, slot), far);
+    for (int k = 0; k < 3; ++k) far->claim_slot(k, taker);
+    EXPECT_EQ(battle::find_nearest_enemy(*searcher, slot), nullptr);
+    near->release_slot(1, taker);
+    EXPECT_EQ(battle::find_nearest_enemy(*searcher, slot), near);
+    near->release_slot(1, taker);  // released twice: counted once
+    near->claim_slot(1, taker);
+    EXPECT_EQ(battle::find_nearest_enemy(*searcher, slot), nullptr);
+}
+
 TEST_F(SearchFixture, AWallHidesTargetsUntilItFalls) {
     place_searcher(1000);
     unit* e = h.enemy("swordsman", 1600, 340);

@@ -24,6 +24,16 @@ PixelBuffer solid(int w, int h, Rgba c) {
     return p;
 }
 
+// A 20 x 10 file, white on the left half and blue on the right; empty when it could not be saved.
+std::filesystem::path strip_file(const std::string& name) {
+    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("media_test_" + name + "_" + std::to_string(::getpid()) + ".png");
+    return engine::Renderer::save_png(strip, file) ? file : std::filesystem::path{};
+}
+
 class ImageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,11 +71,8 @@ TEST_F(ImageTest, FreedHandleIsNeverDrawnOrFreedAgain) {
 }
 
 TEST_F(ImageTest, StripFramesOriginTintAndScale) {
-    PixelBuffer strip = solid(20, 10, {255, 255, 255, 255});
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) strip.at(x, y) = {0, 0, 255, 255};
-    const auto file = std::filesystem::temp_directory_path() / ("media_test_strip_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(engine::Renderer::save_png(strip, file));
+    const auto file = strip_file("strip");
+    ASSERT_FALSE(file.empty());
     const ImageId s = r->load_image(file, 2);
     std::filesystem::remove(file);
     ASSERT_TRUE(r->image_exists(s));
@@ -85,6 +92,34 @@ TEST_F(ImageTest, StripFramesOriginTintAndScale) {
     EXPECT_TRUE(is_colour(px.at(100, 20), 255, 255, 255));
     EXPECT_TRUE(is_colour(px.at(140, 20), 0, 0, 0));
     EXPECT_EQ(r->load_image("/nonexistent/x.png"), engine::kNoImage);
+}
+
+// A file loaded again after it was freed has its pixels kept from then on: the next load decodes
+// nothing (the file is gone by then), gives a new handle and splits into frames as asked this time.
+TEST_F(ImageTest, AFileLoadedAgainIsKeptAfterItIsFreed) {
+    const auto file = strip_file("kept");
+    ASSERT_FALSE(file.empty());
+    for (int i = 0; i < 2; ++i) {
+        const ImageId loaded = r->load_image(file, 2);
+        ASSERT_TRUE(r->image_exists(loaded));
+        r->free_image(loaded);
+    }
+    std::filesystem::remove(file);
+    const ImageId again = r->load_image(file, 1);
+    ASSERT_TRUE(r->image_exists(again));
+    EXPECT_EQ(r->image_frames(again), 1);
+    EXPECT_EQ(r->image_width(again), 20);
+    const auto px = r->read_image(again);
+    ASSERT_TRUE(px);
+    EXPECT_TRUE(is_colour(px->at(15, 5), 0, 0, 255));
+    EXPECT_TRUE(is_colour(px->at(5, 5), 255, 255, 255));
+    EXPECT_EQ(r->load_image(file), engine::kNoImage);  // still loaded: a second copy needs the file
+
+    const auto once = strip_file("once");  // loaded once: freed for good
+    ASSERT_FALSE(once.empty());
+    r->free_image(r->load_image(once));
+    std::filesystem::remove(once);
+    EXPECT_EQ(r->load_image(once), engine::kNoImage);
 }
 
 TEST_F(ImageTest, RotationIsCounterClockwiseAboutTheOrigin) {
@@ -208,6 +243,34 @@ TEST_F(ImageTest, GreyCopyIsCachedAndGreyBelowTheBorder) {
     EXPECT_GT(low.r, 0);
     r->free_image(src);
     EXPECT_FALSE(r->image_exists(grey));  // freed with its source
+}
+
+// The copy turned once draws as a turned draw does, give or take the outline's pixels; a new angle
+// or scale makes a new copy, and the copy goes with its image.
+TEST_F(ImageTest, TurnedCopyMatchesATurnedDraw) {
+    PixelBuffer card = solid(30, 40, {40, 90, 200, 255});
+    for (int y = 0; y < 40; ++y) card.at(15, y) = {250, 250, 20, 255};
+    const ImageId src = r->image_from_pixels(card);
+    r->set_origin(src, 15, 20);
+    frame([] {});
+    const int images = r->image_count();
+    for (const auto& [angle, scale] : {std::pair{7.0, 1.0}, {-5.0, 1.5}, {-5.0, 1.5}, {3.0, 0.9}}) {
+        const auto want = frame([&] { r->draw_image(src, 0, 100, 50, scale, scale, angle, engine::kWhite, 0.8); });
+        const auto got = frame([&] { r->draw_image_turned(src, 100, 50, scale, angle, engine::kWhite, 0.8); });
+        int differ = 0, inked = 0;
+        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+            const Rgba a = want.pixels[i], b = got.pixels[i];
+            inked += a.b > 0;
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+        EXPECT_GT(inked, 900) << angle;
+        EXPECT_LT(differ, inked / 8) << angle << " " << scale;
+        const Rgba mid = want.at(100, 50);
+        EXPECT_TRUE(is_colour(got.at(100, 50), mid.r, mid.g, mid.b, 3)) << angle;
+    }
+    EXPECT_EQ(r->image_count(), images + 1);  // one copy kept, the last one
+    r->free_image(src);
+    EXPECT_EQ(r->image_count(), images - 1);
 }
 
 TEST(ColourTest, HsvOnTheGameScale) {
