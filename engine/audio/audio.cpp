@@ -142,9 +142,10 @@ int Audio::length_frames(std::string_view name) {
 }
 
 Audio::Voice* Audio::find(VoiceId id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    // Ids rise in the order voices start and removal keeps the order: the list is sorted by id.
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                               [](const Voice& v, VoiceId want) { return v.id < want; });
+    return it != voices_.end() && it->id == id ? &*it : nullptr;
 }
 
 const Audio::Voice* Audio::find(VoiceId id) const {
