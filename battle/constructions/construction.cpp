@@ -22,10 +22,6 @@ construction::construction(BattleState& s) : BattleTarget(s, TargetKind::constru
     depth = -10;
 }
 
-bool construction::blocks() const {
-    return !destroyed && (!is_tower || is_solid == 1);
-}
-
 void construction::step() {
     if (skeleton) {
         const auto box = skeleton->bounds(engine::placement_of(*this));

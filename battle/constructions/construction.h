@@ -22,8 +22,9 @@ class construction : public BattleTarget {
     void animation_end(int track) override;
     void draw() override;
 
-    // Hides sight and stops allies: a standing wall, or a standing solid tower.
-    bool blocks() const;
+    // Hides sight and stops allies: a standing wall, or a standing solid tower. Inline: every
+    // sight test checks each construction's standing.
+    bool blocks() const { return !destroyed && (!is_tower || is_solid == 1); }
 
     std::optional<Box> bounds;
     int lvl = 0;

@@ -38,7 +38,7 @@ constexpr std::array<TypeRow, 15> kRows{{
 
 const TypeRow* find_row(std::string_view type, bool is_ally) {
     for (const auto& r : kRows)
-        if (r.type == type && r.is_ally == is_ally) return &r;
+        if (r.is_ally == is_ally && r.type == type) return &r;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/constructions/construction.h"
 #include "battle/rules/unit_tables.h"
@@ -22,6 +23,13 @@ const std::string kEmpty;
 
 double sign(double v) {
     return (v > 0) - (v < 0);
+}
+
+// An animation name against a literal: the length is known here, so the compare is inlined
+// where a string's == calls memcmp.
+template <std::size_t N>
+bool is(const std::string& s, const char (&lit)[N]) {
+    return s.size() == N - 1 && std::memcmp(s.data(), lit, N - 1) == 0;
 }
 
 bool contains(std::string_view s, std::string_view part) {
@@ -129,11 +137,11 @@ void unit::step() {
     if (!state().cart_inited || destroyed) return;
     // Nothing below changes the animation before the states run: its name is read once.
     const std::string& anim = anim_name();
-    if (skeleton && anim != "kicked") skeleton->set_speed(0, base_img_speed);
+    if (skeleton && !is(anim, "kicked")) skeleton->set_speed(0, base_img_speed);
     if (retarget_cnt > 0) --retarget_cnt;
 
     SoundPlayer* sm = state().sm;
-    if (anim == "run") {
+    if (is(anim, "run")) {
         if (move_speed < max_move_speed) move_speed += 0.5;
         if (in_camera && sm && !sm->is_playing(walk_sound)) walk_sound = play_capped(sm, snd_walk_);
     } else {
@@ -154,7 +162,7 @@ void unit::step() {
 
     if (cur_cd > 0) --cur_cd;
 
-    if (anim == "kicked_long" && knockback_pnt && knockback_speed != 0 && !tower_parent) {
+    if (is(anim, "kicked_long") && knockback_pnt && knockback_speed != 0 && !tower_parent) {
         knockback_step();
         return;
     }
@@ -335,7 +343,7 @@ void unit::attack() {
     }
     if (cur_cd != 0) {
         const std::string& a = anim_name();
-        if (a != "idle" && !contains(a, "attack") && a != "kicked") switch_move_anim("idle");
+        if (!is(a, "idle") && !contains(a, "attack") && !is(a, "kicked")) switch_move_anim("idle");
         return;
     }
     cur_cd = attack_cd;

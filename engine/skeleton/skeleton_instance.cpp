@@ -79,10 +79,6 @@ SkeletonInstance::Track* SkeletonInstance::track_at(int track) {
     return nullptr;
 }
 
-const SkeletonInstance::Track* SkeletonInstance::track_at(int track) const {
-    return track >= 0 && track < kTracks ? &tracks_[track] : nullptr;
-}
-
 const AnimationData* SkeletonInstance::lookup(std::string_view name) const {
     const int i = data_->find_animation(name);
     if (i >= 0) return &data_->animations[i];
@@ -160,12 +156,6 @@ void SkeletonInstance::clear_track(int track) {
 
 void SkeletonInstance::set_mix(std::string_view from, std::string_view to, double frames) {
     own_mixes_[{std::string(from), std::string(to)}] = std::max(0.0, frames);
-}
-
-const std::string& SkeletonInstance::animation_name(int track) const {
-    static const std::string none;
-    const Track* t = track_at(track);
-    return t && t->anim ? t->name : none;
 }
 
 double SkeletonInstance::animation_length(int track) const {

@@ -80,7 +80,11 @@ class SkeletonInstance {
     // This instance's own mix length for a pair, over the file's.
     void set_mix(std::string_view from, std::string_view to, double frames);
 
-    const std::string& animation_name(int track = 0) const;  // "" on an empty track
+    // "" on an empty track. Inline: units read it several times a frame.
+    const std::string& animation_name(int track = 0) const {
+        const Track* t = track_at(track);
+        return t && t->anim ? t->name : kNoAnimation;
+    }
     double animation_length(int track = 0) const;            // frames; 0 on an empty track
     double frame(int track = 0) const;
     // Jumps; events at exactly this frame fire on the next advance.
@@ -166,7 +170,10 @@ class SkeletonInstance {
     };
 
     Track* track_at(int track);
-    const Track* track_at(int track) const;
+    const Track* track_at(int track) const {
+        return track >= 0 && track < kTracks ? &tracks_[track] : nullptr;
+    }
+    static inline const std::string kNoAnimation;
     const AnimationData* lookup(std::string_view name) const;
     double mix_length(const Track& t, const AnimationData* to) const;
     void step(Track& t, int index);
