@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <unordered_set>
 
 #include "battle/commander/skeleton.h"
 #include "battle/constructions/construction.h"
@@ -371,7 +372,7 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
     was_in_reach_ = false;
     double hp = 0;
     bool timed_out = false;
-    std::vector<engine::InstanceId> allies;
+    std::unordered_set<engine::InstanceId> allies;
     // The controller is looked up every frame: a battle that leaves its scene takes it along.
     auto ctrl = [&w] { return battle::battle_ctrl(w); };
     // Until the battle's end: the clock, the commander's health and the allies still standing.
@@ -394,9 +395,7 @@ BattleLine CampaignPlayer::fight(int level, int attempt) {
             return gone;
         });
         for (const auto* u : w.each<battle::unit>())
-            if (u->is_ally && !u->destroyed && u->cur_hp > 0 &&
-                std::find(allies.begin(), allies.end(), u->id()) == allies.end())
-                allies.push_back(u->id());
+            if (u->is_ally && !u->destroyed && u->cur_hp > 0) allies.insert(u->id());
     };
     while (ctrl() && !ctrl()->result && w.frame() - start < kBattleFrameLimit) {
         watch();

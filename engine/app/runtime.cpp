@@ -27,6 +27,8 @@ Runtime::Runtime(const CommandLine& cl, std::filesystem::path data_dir)
     renderer_ = headless_ ? Renderer::create_headless(cl.window_w, cl.window_h)
                           : Renderer::create_window("Skeleton Lord", cl.window_w, cl.window_h);
     if (!renderer_) return;
+    // Stepped frames draw nothing: pictures are decoded only if a screenshot draws them.
+    renderer_->set_defer_decoding(cl.no_draw);
     // Until the game sets up its view: the reference layout, letterboxed into the window.
     const double k = std::min(static_cast<double>(renderer_->window_width()) / kRefW,
                               static_cast<double>(renderer_->window_height()) / kRefH);

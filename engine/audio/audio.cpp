@@ -69,7 +69,9 @@ Audio::Audio(bool null_device) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audio_init_ = true;
-            mixer_open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            // A short buffer: the dummy driver's thread sleeps one buffer at a time, and closing
+            // the mixer waits out that sleep. Lengths depend on the format alone.
+            mixer_open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 128) == 0;
         }
     }
     if (mixer_open_) Mix_Init(MIX_INIT_OGG);
@@ -142,9 +144,10 @@ int Audio::length_frames(std::string_view name) {
 }
 
 Audio::Voice* Audio::find(VoiceId id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    // Ids rise in the order voices start and removal keeps the order: the list is sorted by id.
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                               [](const Voice& v, VoiceId want) { return v.id < want; });
+    return it != voices_.end() && it->id == id ? &*it : nullptr;
 }
 
 const Audio::Voice* Audio::find(VoiceId id) const {

@@ -57,7 +57,7 @@ bool crop_to_target(SDL_Rect& src, SDL_FRect& dst, const SDL_Rect& target) {
 void Renderer::quad(Record& rec, double sx, double sy, double sw, double sh, double ox, double oy, double x,
                     double y, double xscale, double yscale, double angle, std::uint32_t rgb, double alpha) {
     if (discarding() || !finite_all({sx, sy, sw, sh, ox, oy, x, y, xscale, yscale, angle, alpha})) return;
-    if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0) return;
+    if (sw <= 0 || sh <= 0 || xscale == 0 || yscale == 0 || alpha <= 0 || !decoded(rec)) return;
     if (on_draw && (space_ == DrawSpace::scene || space_ == DrawSpace::overlay))
         report_draw(rec, sw, sh, ox, oy, x, y, xscale, yscale, angle, rgb, alpha);
     const Rgba c = to_rgba(rgb, alpha);
@@ -157,7 +157,8 @@ Renderer::Record* Renderer::turned_copy(Record& rec, double angle, double scale)
     free_image(rec.turned);
     rec.turned = kNoImage;
     // Making the copy may move the records: what is needed of this one is read first.
-    SDL_Texture* const tex = rec.tex;
+    SDL_Texture* const tex = decoded(rec);
+    if (!tex) return nullptr;
     const ImageId self = rec.id;
     // The turned outline about the origin, as SDL turns it (clockwise by -angle).
     const double rad = angle * std::numbers::pi / 180.0;

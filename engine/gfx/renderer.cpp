@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -31,6 +34,24 @@ int init_count = 0;
 // How far loaded and kept pixels together may pass the most ever loaded at once: room for the
 // world map's pictures while a battle runs.
 constexpr std::size_t kKeptMargin = std::size_t{16} << 20;
+
+// A PNG file's width and height from its header, without decoding it.
+std::optional<std::pair<int, int>> png_size(const std::string& path) {
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, head.begin()) ||
+        !std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
+        return std::nullopt;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+    return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
 
 bool acquire_sdl(bool headless) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -260,14 +281,18 @@ ImageId Renderer::adopt(SDL_Texture* tex, int w, int h, int frames, bool target)
     rec.w = w / rec.frames;
     rec.h = h;
     rec.target = target;
-    Uint32 format = 0;
-    rec.opaque =
-        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format);
     rec.live = true;
     rec.generation = gen;
     rec.id = make_id(slot, gen);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (tex) set_up_texture(rec);
     return rec.id;
+}
+
+void Renderer::set_up_texture(Record& rec) {
+    Uint32 format = 0;
+    rec.opaque =
+        SDL_QueryTexture(rec.tex, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(rec.tex, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::Record* Renderer::find(ImageId id) {
@@ -307,19 +332,42 @@ ImageId Renderer::load_image(const std::filesystem::path& file, int frames) {
         kept_bytes_ -= k.bytes;
         return adopt_loaded(k.tex, k.w, k.h, frames, path);
     }
+    if (defer_decoding_) {
+        if (const auto size = png_size(path)) {
+            const ImageId id = adopt_loaded(nullptr, size->first, size->second, frames, path);
+            find(id)->deferred = true;
+            return id;
+        }
+    }
+    int w = 0, h = 0;
+    SDL_Texture* tex = decode_file(path, w, h);
+    return tex ? adopt_loaded(tex, w, h, frames, path) : kNoImage;
+}
+
+SDL_Texture* Renderer::decode_file(const std::string& path, int& w, int& h) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         log_error("image load failed: " + path + ": " + IMG_GetError());
-        return kNoImage;
+        return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-    const int w = s->w, h = s->h;
+    w = s->w;
+    h = s->h;
     SDL_FreeSurface(s);
-    if (!tex) {
-        log_error("texture failed: " + path + ": " + SDL_GetError());
-        return kNoImage;
-    }
-    return adopt_loaded(tex, w, h, frames, path);
+    if (!tex) log_error("texture failed: " + path + ": " + SDL_GetError());
+    return tex;
+}
+
+SDL_Texture* Renderer::decoded(Record& rec) {
+    if (!rec.deferred) return rec.tex;
+    rec.deferred = false;
+    int w = 0, h = 0;
+    rec.tex = decode_file(rec.source, w, h);
+    if (!rec.tex) return nullptr;
+    if (w != rec.w * rec.frames || h != rec.h)
+        log_warning("image " + rec.source + " changed size since it was loaded");
+    set_up_texture(rec);
+    return rec.tex;
 }
 
 ImageId Renderer::adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source) {
@@ -343,7 +391,9 @@ void Renderer::keep_loaded(Record& rec) {
     // A file loaded once (a scene's one-off picture) is freed as before; one the player keeps
     // coming back to is kept. The same file loaded twice at once needs one copy.
     const int loads = load_counts_[rec.source];
-    if (loads < 2 || kept_.count(rec.source)) {
+    if (!rec.tex) {
+        // never decoded: nothing to keep
+    } else if (loads < 2 || kept_.count(rec.source)) {
         SDL_DestroyTexture(rec.tex);
     } else {
         int w = 0, h = 0;
@@ -421,6 +471,7 @@ bool Renderer::free_image(ImageId id) {
         keep_loaded(*rec);
     else
         SDL_DestroyTexture(rec->tex);
+    rec->deferred = false;
     rec->tex = nullptr;
     rec->live = false;
     free_slots_.push_back(slot_of(id));
@@ -442,7 +493,9 @@ int Renderer::image_frames(ImageId id) const {
     return find(id) ? find(id)->frames : 0;
 }
 SDL_Texture* Renderer::texture(ImageId id) const {
-    return find(id) ? find(id)->tex : nullptr;
+    // Decoding a deferred file leaves the image as it was to every caller.
+    Record* rec = const_cast<Renderer*>(this)->find(id);
+    return rec ? const_cast<Renderer*>(this)->decoded(*rec) : nullptr;
 }
 
 void Renderer::set_origin(ImageId id, double ox, double oy) {
@@ -545,7 +598,8 @@ std::optional<PixelBuffer> Renderer::read_image(ImageId id) {
     Record* rec = find(id);
     if (!rec) return std::nullopt;
     const int full_w = rec->w * rec->frames, h = rec->h;
-    SDL_Texture* src = rec->tex;
+    SDL_Texture* src = decoded(*rec);
+    if (!src) return std::nullopt;
     SDL_Texture* tex = src;
     SDL_Texture* temp = nullptr;
     if (!rec->target) {

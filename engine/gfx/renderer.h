@@ -98,6 +98,9 @@ class Renderer {
     void set_discard(bool on) { discard_ = on; }
     bool discarding() const { return discard_ && space_ != DrawSpace::image; }
     bool auto_draw() const { return auto_draw_; }
+    // For runs that step without drawing: a loaded PNG file takes its size from its header, and its
+    // pixels are decoded on first use (a draw, a read), so images never drawn are never decoded.
+    void set_defer_decoding(bool on) { defer_decoding_ = on; }
     ImageId frame_image() const { return frame_image_; }
     DrawSpace space() const { return space_; }
     // Current drawing coordinates -> pixels of the current render target.
@@ -188,6 +191,9 @@ class Renderer {
     ImageId adopt(SDL_Texture* tex, int w, int h, int frames, bool target);
     ImageId create_image(int w, int h, std::uint32_t format);
     ImageId adopt_loaded(SDL_Texture* tex, int w, int h, int frames, const std::string& source);
+    SDL_Texture* decode_file(const std::string& path, int& w, int& h);
+    SDL_Texture* decoded(Record& rec);
+    void set_up_texture(Record& rec);
     void keep_loaded(Record& rec);
     void trim_kept();
     void ensure_frame_image();
@@ -219,6 +225,7 @@ class Renderer {
     ImageId frame_image_ = kNoImage;
     bool auto_draw_ = true;
     bool discard_ = false;
+    bool defer_decoding_ = false;
     bool blending_ = true;
     DrawSpace space_ = DrawSpace::window;
     Transform transform_;

@@ -29,6 +29,8 @@ struct Renderer::Record {
     // A loaded file: its path, and the bytes its pixels take.
     std::string source;
     std::size_t bytes = 0;
+    // A loaded file not decoded yet: its size came from the file's header (see set_defer_decoding).
+    bool deferred = false;
 };
 
 // A loaded file's texture kept after its image was freed, ready for the next load of that file.

@@ -50,14 +50,23 @@ RectD ink_box(SDL_Surface* s) {
     if (!s || SDL_LockSurface(s) != 0) return {0, 0, s ? double(s->w) : 0, s ? double(s->h) : 0};
     int l = s->w, t = s->h, r = -1, b = -1;
     const SDL_PixelFormat* f = s->format;
+    // Rendered text is 32-bit with an 8-bit alpha: its alpha is read straight from the pixel, as
+    // SDL_GetRGBA would give it, without a library call per pixel.
+    const bool direct = f->BytesPerPixel == 4 && f->Amask != 0 && f->Aloss == 0 && !f->palette;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x) {
             Uint32 px = 0;
-            std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * f->BytesPerPixel,
-                        std::min<std::size_t>(sizeof px, f->BytesPerPixel));
-            Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
-            SDL_GetRGBA(px, f, &cr, &cg, &cb, &ca);
+            Uint8 ca = 0;
+            if (direct) {
+                std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                ca = static_cast<Uint8>((px & f->Amask) >> f->Ashift);
+            } else {
+                std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * f->BytesPerPixel,
+                            std::min<std::size_t>(sizeof px, f->BytesPerPixel));
+                Uint8 cr = 0, cg = 0, cb = 0;
+                SDL_GetRGBA(px, f, &cr, &cg, &cb, &ca);
+            }
             if (ca < 64) continue;
             l = std::min(l, x);
             r = std::max(r, x);

@@ -102,11 +102,17 @@ void SoundRecord::stop_sound(SoundId id) {
 }
 
 void SoundRecord::rebuild_counts() {
-    map_snd_cnt.clear();
+    // Counted again in the nodes already there: a frame makes no allocation for names still playing.
+    for (auto& [name, n] : map_snd_cnt) n = 0;
     for (auto& list : list_all_sounds) {
         std::erase_if(list, [this](const SoundEntry& e) { return !out_->is_playing(e.sound); });
-        for (const auto& e : list) ++map_snd_cnt[e.name];
+        for (const auto& e : list) {
+            auto it = map_snd_cnt.find(e.name);
+            if (it == map_snd_cnt.end()) it = map_snd_cnt.emplace(e.name, 0).first;
+            ++it->second;
+        }
     }
+    std::erase_if(map_snd_cnt, [](const auto& entry) { return entry.second == 0; });
 }
 
 }  // namespace framework

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/gfx/color.h"
 #include "engine/gfx/effects.h"
@@ -120,6 +121,44 @@ TEST_F(ImageTest, AFileLoadedAgainIsKeptAfterItIsFreed) {
     r->free_image(r->load_image(once));
     std::filesystem::remove(once);
     EXPECT_EQ(r->load_image(once), engine::kNoImage);
+}
+
+// Deferred decoding: the size comes from the header, the pixels on first use are the file's own;
+// a file that is no PNG fails at load, one gone before its first use fails once at that use.
+TEST_F(ImageTest, DeferredDecodingGivesTheSamePicture) {
+    media_test::LogCapture logs;
+    const auto file = strip_file("deferred");
+    ASSERT_FALSE(file.empty());
+    const ImageId eager = r->load_image(file, 2);
+    r->set_defer_decoding(true);
+    const ImageId lazy = r->load_image(file, 2);
+    ASSERT_TRUE(r->image_exists(lazy));
+    EXPECT_EQ(r->image_frames(lazy), 2);
+    EXPECT_EQ(r->image_width(lazy), 10);
+    EXPECT_EQ(r->image_height(lazy), 10);
+    r->center_origin(lazy);
+    const auto px = frame([&] { r->draw_image(lazy, 1, 20, 20); });
+    EXPECT_TRUE(is_colour(px.at(16, 16), 0, 0, 255));
+    EXPECT_TRUE(is_colour(px.at(14, 14), 0, 0, 0));
+    const auto a = r->read_image(eager), b = r->read_image(lazy);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->pixels, b->pixels);
+
+    const ImageId gone = r->load_image(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(r->image_exists(gone));
+    frame([&] {
+        r->draw_image(gone, 0, 50, 50);
+        r->draw_image(gone, 0, 50, 50);
+    });
+    EXPECT_EQ(logs.count_containing("image load failed"), 1);
+    EXPECT_FALSE(r->read_image(gone));
+
+    const auto junk =
+        std::filesystem::temp_directory_path() / ("media_test_junk_" + std::to_string(::getpid()) + ".png");
+    { std::ofstream(junk) << "not a picture, though long enough for a header"; }
+    EXPECT_EQ(r->load_image(junk), engine::kNoImage);
+    std::filesystem::remove(junk);
 }
 
 TEST_F(ImageTest, RotationIsCounterClockwiseAboutTheOrigin) {
