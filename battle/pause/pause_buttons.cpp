@@ -11,8 +11,6 @@
 namespace battle {
 namespace {
 
-constexpr int kGoBack = 0;
-
 pause_ctrl* the_pause(const engine::World& world) {
     return world.first<pause_ctrl>();
 }

@@ -21,8 +21,6 @@
 namespace battle {
 namespace {
 
-constexpr int kGoBack = 0;
-constexpr int kContinue = 1;
 constexpr int kRepauseTimer = 6;
 constexpr int kRepauseFrames = 3;
 constexpr int kGoBackTimer = 7;

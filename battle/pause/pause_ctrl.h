@@ -12,6 +12,10 @@ class World;
 
 namespace battle {
 
+// The pause's messages.
+inline constexpr int kGoBack = 0;
+inline constexpr int kContinue = 1;
+
 // What the pause brings the player back to.
 namespace pause_mode {
 inline constexpr int none = 0;
@@ -26,9 +30,9 @@ inline constexpr int retreat = 3;
 class pause_ctrl final : public engine::Instance, public framework::BackKeyOwner {
   public:
     void create() override;
-    // 0: back to the battle scene; 1: continue.
+    // kGoBack: back to the battle scene; kContinue: resume it as it was.
     void user(int message) override;
-    // 6: pause again the sounds started since the pause.
+    // The repause timer pauses again the sounds started since the pause.
     void on_alarm(int index) override;
     void room_start() override;
     void room_end() override;

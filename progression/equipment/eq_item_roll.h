@@ -16,7 +16,8 @@ inline constexpr int kRollWearMessage = 2;
 class eq_item_roll final : public framework::touchable {
   public:
     void create() override { mt_global = 1; }
-    // 1: none at the head of the list and the worn entry selected; 2: wear the selection.
+    // kRollInitMessage: none at the head of the list and the worn entry selected;
+    // kRollWearMessage: wear the selection.
     void user(int message) override;
     void step() override;
     void draw() override;

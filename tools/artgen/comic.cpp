@@ -125,7 +125,7 @@ void frame_border(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
 }
 
-// 1: a grave on a moonlit night; the lord's skull breaks out of the earth.
+// The first panel: a grave on a moonlit night; the lord's skull breaks out of the earth.
 void grave(cairo_t* cr, double w, double h, const Cast& cast) {
     Rng rng(11);
     night_sky(cr, w, h, rng);
@@ -146,7 +146,7 @@ void grave(cairo_t* cr, double w, double h, const Cast& cast) {
     frame_border(cr, w, h);
 }
 
-// 2: he stands on his open grave and laughs at the night.
+// The second panel: he stands on his open grave and laughs at the night.
 void rises(cairo_t* cr, double w, double h, const Cast& cast) {
     Rng rng(12);
     night_sky(cr, w, h, rng);
@@ -176,7 +176,7 @@ void rises(cairo_t* cr, double w, double h, const Cast& cast) {
     frame_border(cr, w, h);
 }
 
-// 3: at his call the dead of the graveyard rise to serve him.
+// The third panel: at his call the dead of the graveyard rise to serve him.
 void army_rises(cairo_t* cr, double w, double h, const Cast& cast) {
     Rng rng(13);
     night_sky(cr, w, h, rng);
@@ -200,7 +200,7 @@ void army_rises(cairo_t* cr, double w, double h, const Cast& cast) {
     frame_border(cr, w, h);
 }
 
-// 4: the skeleton army marches on the humans' fort, and its soldiers run.
+// The last panel: the skeleton army marches on the humans' fort, and its soldiers run.
 void march(cairo_t* cr, double w, double h, const Cast& cast) {
     Rng rng(14);
     gradient_rect(cr, 0, 0, w, h, colour("fire").darker(0.5), colour("sky"));
